@@ -1,0 +1,23 @@
+#pragma once
+
+#include "page.h"
+
+namespace pages {
+
+class BitmapPage final : public Page {
+public:
+    explicit BitmapPage(raster::Bitmap bitmap);
+
+    PageKind kind() const override { return PageKind::Bitmap; }
+    QSize size() const override { return {bitmap_.width(), bitmap_.height()}; }
+    const QImage& image() const override { return image_; }
+    raster::Bitmap& bitmap() override { return bitmap_; }
+    void save(const std::string& path) const override;
+    void pixelsChanged(const raster::Rect& area) override;
+
+private:
+    raster::Bitmap bitmap_;
+    QImage image_;
+};
+
+} // namespace pages

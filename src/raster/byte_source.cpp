@@ -1,0 +1,66 @@
+#include "byte_source.h"
+
+#include "error.h"
+#include "messages.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace raster {
+
+std::vector<std::uint8_t> ByteSource::readAll() const
+{
+    std::vector<std::uint8_t> bytes(size());
+    read(0, bytes.data(), bytes.size());
+    return bytes;
+}
+
+void MemorySource::read(std::uint64_t offset, void* dst, std::size_t n) const
+{
+    if (!has(offset, n))
+        throw Error(msg::kStreamRead);
+    if (n)
+        std::memcpy(dst, bytes_.data() + offset, n);
+}
+
+FileSource::FileSource(const std::string& path)
+{
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
+        throw Error(msg::cannotOpen(path, errno));
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+        ::close(fd_);
+        throw Error(msg::cannotOpen(path, err ? err : EINVAL));
+    }
+    size_ = std::uint64_t(st.st_size);
+}
+
+FileSource::~FileSource()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+void FileSource::read(std::uint64_t offset, void* dst, std::size_t n) const
+{
+    if (!has(offset, n))
+        throw Error(msg::kStreamRead);
+    auto* out = static_cast<std::uint8_t*>(dst);
+    while (n > 0) {
+        const ssize_t got = ::pread(fd_, out, n, off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) // the file shrank under us, or the disk failed
+            throw Error(msg::kStreamRead);
+        out += got;
+        offset += std::uint64_t(got);
+        n -= std::size_t(got);
+    }
+}
+
+} // namespace raster

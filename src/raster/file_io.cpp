@@ -1,0 +1,117 @@
+#include "file_io.h"
+
+#include "error.h"
+#include "messages.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace raster {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where the bytes really go: a link is followed, so saving over it keeps the link.
+std::string resolveTarget(const std::string& path)
+{
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(path, ec))) {
+        const fs::path resolved = fs::weakly_canonical(path, ec);
+        if (!ec)
+            return resolved.string();
+    }
+    return path;
+}
+
+// The read-only attribute of other systems maps to "no write bit at all"; root would
+// otherwise write through it.
+void checkTargetWritable(const std::string& target, const std::string& shownPath)
+{
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0)
+        return; // a new file
+    if (S_ISDIR(st.st_mode))
+        throw Error(msg::cannotCreate(shownPath, EISDIR));
+    if ((st.st_mode & 0222) == 0)
+        throw Error(msg::cannotCreate(shownPath, EACCES));
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw Error(msg::cannotCreate(shownPath, errno));
+    ::close(fd);
+}
+
+struct TempFile {
+    std::string path;
+    int fd = -1;
+    ~TempFile()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        if (!path.empty())
+            ::unlink(path.c_str());
+    }
+};
+
+void openTempBeside(const std::string& target, const std::string& shownPath, TempFile& temp)
+{
+    const fs::path t(target);
+    const fs::path dir = t.has_parent_path() ? t.parent_path() : fs::path(".");
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(rd()));
+        const std::string candidate = (dir / ("." + t.filename().string() + suffix)).string();
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            temp.path = candidate;
+            temp.fd = fd;
+            return;
+        }
+        if (errno != EEXIST)
+            throw Error(msg::cannotCreate(shownPath, errno));
+    }
+    throw Error(msg::cannotCreate(shownPath, EEXIST));
+}
+
+} // namespace
+
+void writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    const std::string target = resolveTarget(path);
+    checkTargetWritable(target, path);
+
+    TempFile temp;
+    openTempBeside(target, path, temp);
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0)
+        ::fchmod(temp.fd, st.st_mode & 07777); // a replaced file keeps its permissions
+
+    const std::uint8_t* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(temp.fd, p, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            throw Error(msg::kStreamWrite);
+        p += n;
+        left -= std::size_t(n);
+    }
+    if (::fsync(temp.fd) != 0)
+        throw Error(msg::kStreamWrite);
+    const int fd = temp.fd;
+    temp.fd = -1;
+    if (::close(fd) != 0)
+        throw Error(msg::kStreamWrite);
+    if (::rename(temp.path.c_str(), target.c_str()) != 0)
+        throw Error(msg::cannotCreate(path, errno));
+    temp.path.clear(); // renamed: nothing left to remove
+}
+
+} // namespace raster

@@ -1,0 +1,54 @@
+#include "messages.h"
+
+#include "size_limits.h"
+
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+
+namespace raster::msg {
+
+namespace {
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on chains of operator+.
+std::string joined(std::initializer_list<std::string_view> parts)
+{
+    std::string out;
+    for (std::string_view part : parts)
+        out.append(part);
+    return out;
+}
+
+std::string fileMessage(const char* verb, const std::string& path, int errorNumber)
+{
+    return joined({verb, " file \"", path, "\". ", std::strerror(errorNumber)});
+}
+} // namespace
+
+std::string cannotOpen(const std::string& path, int errorNumber)
+{
+    return fileMessage("Cannot open", path, errorNumber);
+}
+
+std::string cannotCreate(const std::string& path, int errorNumber)
+{
+    return fileMessage("Cannot create", path, errorNumber);
+}
+
+std::string unknownExtension(const std::string& extension)
+{
+    return joined({"Unknown picture file extension (.", extension, ")"});
+}
+
+std::string jpegError(int code)
+{
+    return joined({"JPEG error #", std::to_string(code)});
+}
+
+std::string pictureTooLarge(long long width, long long height)
+{
+    const std::string side = std::to_string(kMaxSide);
+    return joined({"The picture is too large (", std::to_string(width), " x ", std::to_string(height),
+                   " pixels; at most ", side, " x ", side, " can be shown)"});
+}
+
+} // namespace raster::msg

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+// Every message the picture layers can raise, in one table. Texts with %s or %d are
+// filled by the helpers below; the wording is what users and their habits rely on.
+namespace raster::msg {
+
+inline constexpr const char* kBitmapInvalid = "Bitmap image is not valid";
+inline constexpr const char* kStreamRead = "Stream read error";
+inline constexpr const char* kStreamWrite = "Stream write error";
+inline constexpr const char* kIconInvalid = "Icon image is not valid";
+inline constexpr const char* kMetafileInvalid = "Metafile is not valid";
+inline constexpr const char* kNotABitmap = "Can only modify an image if it contains a bitmap";
+
+std::string cannotOpen(const std::string& path, int errorNumber);   // Cannot open file "%s". %s
+std::string cannotCreate(const std::string& path, int errorNumber); // Cannot create file "%s". %s
+std::string unknownExtension(const std::string& extension);       // Unknown picture file extension (.%s)
+std::string jpegError(int code);                                   // JPEG error #%d
+std::string pictureTooLarge(long long width, long long height);
+
+} // namespace raster::msg

@@ -1,0 +1,286 @@
+#include "raster/bmp_codec.h"
+#include "raster/error.h"
+#include "raster/fill.h"
+#include "support/bytes.h"
+
+#include <gtest/gtest.h>
+
+using namespace raster;
+using namespace testing_support;
+
+namespace {
+
+// A page of every colour its format can show, in a pattern that crosses byte borders.
+Bitmap patterned(int w, int h, HeldFormat f)
+{
+    Bitmap page(w, h, f);
+    unsigned seed = 7;
+    for (std::uint8_t& b : page.data())
+        b = std::uint8_t(seed = seed * 1103515245u + 12345u) ;
+    return page;
+}
+
+std::vector<TColor> pixelsOf(const Bitmap& page)
+{
+    std::vector<TColor> out;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            out.push_back(page.pixel(x, y));
+    return out;
+}
+
+std::vector<TColor> greys(int n)
+{
+    std::vector<TColor> table;
+    for (int i = 0; i < n; ++i)
+        table.push_back(rgb(std::uint8_t(i * 255 / std::max(1, n - 1)), std::uint8_t(i * 7), std::uint8_t(255 - i)));
+    return table;
+}
+
+struct RoundTrip {
+    const char* name;
+    int bpp;
+    HeaderVariant header;
+    bool topDown;
+    bool bitFields;
+    int tableEntries; // as declared
+};
+
+class BmpRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
+
+TEST_P(BmpRoundTrip, WritesTheHeldFormatFieldByFieldAndReadsItBack)
+{
+    const RoundTrip& c = GetParam();
+    HeldFormat f;
+    f.bitsPerPixel = c.bpp;
+    f.header = c.header;
+    f.topDown = c.topDown;
+    f.bitFields = c.bitFields;
+    if (c.bitFields)
+        f.masks = c.bpp == 16 ? std::array<std::uint32_t, 3>{0xF800, 0x07E0, 0x001F}
+                              : std::array<std::uint32_t, 3>{0x0000FF00, 0x00FF0000, 0xFF000000};
+    f.colorTable = greys(c.tableEntries);
+    f.xPelsPerMeter = 3780;
+    f.yPelsPerMeter = 2835;
+    f.colorsImportant = std::uint32_t(c.tableEntries / 2);
+    const int w = 13, h = 5;
+    const Bitmap page = patterned(w, h, f);
+    const Bytes file = encodeBmp(page);
+
+    const std::uint32_t stride = std::uint32_t(((w * c.bpp + 31) / 32) * 4);
+    const std::uint32_t imageBytes = stride * h;
+    const bool core = c.header == HeaderVariant::Core;
+    const std::uint32_t entries = c.bpp > 8 ? 0 : core ? (1u << c.bpp) : std::uint32_t(c.tableEntries);
+    const std::uint32_t headerBytes = core ? 12 + 3 * entries : 40 + (c.bitFields ? 12 : 0) + 4 * entries;
+
+    ASSERT_EQ(file.size(), 14 + headerBytes + imageBytes);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    EXPECT_EQ(u32At(file, 2), file.size());
+    EXPECT_EQ(u32At(file, 6), 0u);
+    EXPECT_EQ(u32At(file, 10), 14 + headerBytes);
+    if (core) {
+        EXPECT_EQ(u32At(file, 14), 12u);
+        EXPECT_EQ(u16At(file, 18), w);
+        EXPECT_EQ(std::int16_t(u16At(file, 20)), c.topDown ? -h : h);
+        EXPECT_EQ(u16At(file, 22), 1);
+        EXPECT_EQ(u16At(file, 24), c.bpp);
+    } else {
+        EXPECT_EQ(u32At(file, 14), 40u);
+        EXPECT_EQ(std::int32_t(u32At(file, 18)), w);
+        EXPECT_EQ(std::int32_t(u32At(file, 22)), c.topDown ? -h : h);
+        EXPECT_EQ(u16At(file, 26), 1);
+        EXPECT_EQ(u16At(file, 28), c.bpp);
+        EXPECT_EQ(u32At(file, 30), c.bitFields ? 3u : 0u);
+        EXPECT_EQ(u32At(file, 34), imageBytes);
+        EXPECT_EQ(u32At(file, 38), 3780u);
+        EXPECT_EQ(u32At(file, 42), 2835u);
+        EXPECT_EQ(u32At(file, 46), entries);
+        EXPECT_EQ(u32At(file, 50), std::uint32_t(c.tableEntries / 2));
+        if (c.bitFields) {
+            EXPECT_EQ(u32At(file, 54), f.masks[0]);
+            EXPECT_EQ(u32At(file, 58), f.masks[1]);
+            EXPECT_EQ(u32At(file, 62), f.masks[2]);
+        }
+    }
+
+    const Bitmap back = readBmp(MemorySource(file));
+    EXPECT_EQ(back.format().bitsPerPixel, c.bpp);
+    EXPECT_EQ(back.format().header, c.header);
+    EXPECT_EQ(back.format().topDown, c.topDown);
+    EXPECT_EQ(pixelsOf(back), pixelsOf(page));
+    EXPECT_EQ(encodeBmp(back), file) << "a page read and saved uncoloured keeps its bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldFormats, BmpRoundTrip, ::testing::Values(
+    RoundTrip{"Info1", 1, HeaderVariant::Info, false, false, 2},
+    RoundTrip{"Info4Short", 4, HeaderVariant::Info, false, false, 12},
+    RoundTrip{"Info8Full", 8, HeaderVariant::Info, false, false, 256},
+    RoundTrip{"Info8TopDown", 8, HeaderVariant::Info, true, false, 200},
+    RoundTrip{"Info16", 16, HeaderVariant::Info, false, false, 0},
+    RoundTrip{"Info16BitFields", 16, HeaderVariant::Info, false, true, 0},
+    RoundTrip{"Info24", 24, HeaderVariant::Info, false, false, 0},
+    RoundTrip{"Info24TopDown", 24, HeaderVariant::Info, true, false, 0},
+    RoundTrip{"Info32", 32, HeaderVariant::Info, false, false, 0},
+    RoundTrip{"Info32BitFields", 32, HeaderVariant::Info, false, true, 0},
+    RoundTrip{"Core1", 1, HeaderVariant::Core, false, false, 2},
+    RoundTrip{"Core4", 4, HeaderVariant::Core, false, false, 16},
+    RoundTrip{"Core8", 8, HeaderVariant::Core, false, false, 256},
+    RoundTrip{"Core24", 24, HeaderVariant::Core, false, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BmpLayout, KnownSizes)
+{
+    EXPECT_EQ(encodeBmp(Bitmap(700, 700, HeldFormat{})).size(), 1470054u);
+    EXPECT_EQ(u32At(encodeBmp(Bitmap(700, 700, HeldFormat{})), 10), 54u);
+    HeldFormat eight;
+    eight.bitsPerPixel = 8;
+    eight.colorTable = greys(256);
+    const Bytes file = encodeBmp(Bitmap(10, 10, eight));
+    EXPECT_EQ(u32At(file, 10), 1078u);
+    EXPECT_EQ(u32At(file, 46), 256u);
+}
+
+TEST(BmpLayout, ColouringClearsImportantColoursAndConversionDropsTheTable)
+{
+    HeldFormat f;
+    f.bitsPerPixel = 8;
+    f.colorTable = {kBlack, kWhite};
+    f.colorsImportant = 2;
+    Bitmap page(4, 4, f);
+    std::fill(page.data().begin(), page.data().end(), std::uint8_t(1));
+    surfaceFill(page, 0, 0, kWhite, rgb(1, 2, 3));
+    const Bytes file = encodeBmp(page);
+    EXPECT_EQ(u16At(file, 28), 24);
+    EXPECT_EQ(u32At(file, 46), 0u);
+    EXPECT_EQ(u32At(file, 50), 0u);
+    EXPECT_EQ(u32At(file, 10), 54u);
+}
+
+TEST(BmpLayout, EmptyPictureFromAZeroByteFileSavesAsZeroBytes)
+{
+    const Bitmap empty = readBmp(MemorySource({}));
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_TRUE(encodeBmp(empty).empty());
+}
+
+// An RLE8 picture 4 x 3: a run, a literal run, a delta that skips pixels, end of bitmap.
+Bytes rle8File()
+{
+    Bytes codes = {
+        3, 1, 0, 0,             // row 0: three of index 1, end of line
+        0, 3, 2, 1, 2, 0, 0, 0, // row 1: literal 2 1 2 (padded), end of line
+        0, 2, 2, 0,             // delta two right, same row (row 2)
+        2, 1, 0, 1,             // two of index 1, end of bitmap
+    };
+    Bytes f = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) f.push_back(std::uint8_t(v >> (8 * i))); };
+    auto put16 = [&](std::uint32_t v) { for (int i = 0; i < 2; ++i) f.push_back(std::uint8_t(v >> (8 * i))); };
+    put32(40); put32(4); put32(3); put16(1); put16(8); put32(1); put32(std::uint32_t(codes.size()));
+    put32(0); put32(0); put32(3); put32(0);
+    for (TColor c : {kBlack, kWhite, rgb(254, 1, 1)}) { f.push_back(blueOf(c)); f.push_back(greenOf(c)); f.push_back(redOf(c)); f.push_back(0); }
+    const std::uint32_t offset = std::uint32_t(f.size());
+    f.insert(f.end(), codes.begin(), codes.end());
+    for (int i = 0; i < 4; ++i) { f[2 + i] = std::uint8_t(f.size() >> (8 * i)); f[10 + i] = std::uint8_t(offset >> (8 * i)); }
+    return f;
+}
+
+TEST(BmpRle, DecodesIntoItsOwnDepthAndSavesItsBytesUntilColoured)
+{
+    const Bytes file = rle8File();
+    Bitmap page = readBmp(MemorySource(file));
+    ASSERT_EQ(page.width(), 4);
+    EXPECT_EQ(page.format().bitsPerPixel, 8);
+    const TColor W = kWhite, K = kBlack, R = rgb(254, 1, 1);
+    // Rows from the top: the file's last row first.
+    const std::vector<TColor> expected = {K, K, W, W,  R, W, R, K,  W, W, W, K};
+    EXPECT_EQ(pixelsOf(page), expected);
+    EXPECT_EQ(encodeBmp(page), file);
+
+    surfaceFill(page, 0, 2, W, R);
+    const Bytes coloured = encodeBmp(page);
+    EXPECT_EQ(u32At(coloured, 30), 0u) << "saved uncompressed once coloured";
+    EXPECT_EQ(u16At(coloured, 28), 8);
+    const Bitmap back = readBmp(MemorySource(coloured));
+    EXPECT_EQ(pixelsOf(back), (std::vector<TColor>{K, K, W, W, R, R, R, K, R, R, R, K}));
+}
+
+TEST(BmpRle, RunsAndDeltasLeavingThePictureAreDropped)
+{
+    Bytes file = rle8File();
+    const std::size_t codes = u32At(file, 10);
+    file[codes] = 200;                         // a run far past the row's end
+    file[codes + 14] = 200;                    // a delta far past the picture
+    const Bitmap page = readBmp(MemorySource(file));
+    EXPECT_EQ(page.pixel(0, 2), kWhite);
+    EXPECT_EQ(page.pixel(3, 2), kWhite);
+}
+
+struct Damage {
+    const char* name;
+    std::size_t keep;                          // bytes of the file kept (0: all)
+    std::size_t at;                            // byte to change
+    std::vector<std::uint8_t> with;
+    const char* message;
+};
+
+class BmpDamage : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(BmpDamage, IsRefusedWithItsMessage)
+{
+    const Damage& d = GetParam();
+    HeldFormat f;
+    f.bitsPerPixel = 8;
+    f.colorTable = greys(16);
+    Bytes file = encodeBmp(patterned(9, 7, f)); // 54 + 64 table bytes + 12 x 7 pixels
+    for (std::size_t i = 0; i < d.with.size(); ++i)
+        file[d.at + i] = d.with[i];
+    if (d.keep)
+        file.resize(d.keep);
+    try {
+        readBmp(MemorySource(file));
+        FAIL() << "loaded";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), d.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BmpDamage, ::testing::Values(
+    Damage{"NoSignature", 0, 0, {'P', 'K'}, "Bitmap image is not valid"},
+    Damage{"TwoPlanes", 0, 26, {2, 0}, "Bitmap image is not valid"},
+    Damage{"UnknownHeaderSize", 0, 14, {66}, "Bitmap image is not valid"},
+    Damage{"AbsurdDepth", 0, 28, {0x30, 0x75}, "Bitmap image is not valid"},
+    Damage{"NegativeWidth", 0, 18, {0xF7, 0xFF, 0xFF, 0xFF}, "Bitmap image is not valid"},
+    Damage{"EmbeddedJpeg", 0, 30, {4}, "Bitmap image is not valid"},
+    Damage{"BitFieldsOnEightBits", 0, 30, {3}, "Bitmap image is not valid"},
+    Damage{"TopDownRle", 0, 22, {0xF9, 0xFF, 0xFF, 0xFF, 1, 0, 8, 0, 1}, "Bitmap image is not valid"},
+    Damage{"EndsInFileHeader", 9, 0, {}, "Stream read error"},
+    Damage{"EndsInInfoHeader", 30, 0, {}, "Stream read error"},
+    Damage{"EndsInColourTable", 80, 0, {}, "Stream read error"},
+    Damage{"EndsInPixels", 150, 0, {}, "Stream read error"},
+    Damage{"HugeSides", 0, 18, {0, 0, 0, 0x10, 0, 0, 0, 0x10},
+           "The picture is too large (268435456 x 268435456 pixels; at most 16384 x 16384 can be shown)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BmpRead, AbsurdColourCountReadsOnlyWhatTheDepthCanIndex)
+{
+    HeldFormat f;
+    f.bitsPerPixel = 1;
+    f.colorTable = {kBlack, kWhite};
+    Bytes file = encodeBmp(patterned(8, 2, f));
+    file[46] = 0xFF; file[47] = 0xFF; file[48] = 0xFF; file[49] = 0x7F;
+    const Bitmap page = readBmp(MemorySource(file));
+    EXPECT_EQ(page.format().colorTable.size(), 2u);
+}
+
+TEST(BmpRead, MissingFileGivesTheSystemReason)
+{
+    try {
+        readBmpFile("/nonexistent-folder/cat.bmp");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "Cannot open file \"/nonexistent-folder/cat.bmp\". No such file or directory");
+    }
+}
+
+} // namespace

@@ -1,0 +1,199 @@
+#include "raster/fill.h"
+#include "support/ascii_page.h"
+#include "support/mazes.h"
+
+#include <gtest/gtest.h>
+
+using namespace raster;
+using testing_support::describePage;
+using testing_support::drawPage;
+
+namespace {
+
+const TColor kRed = rgb(254, 1, 1);
+
+struct FillCase {
+    const char* name;
+    const char* before;
+    int x, y;
+    TColor paint;
+    const char* after;
+};
+
+class FillTable : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(FillTable, FillsExactlyTheRegion)
+{
+    const FillCase& c = GetParam();
+    Bitmap page = drawPage(c.before);
+    surfaceFill(page, c.x, c.y, page.contains(c.x, c.y) ? page.pixel(c.x, c.y) : 0, c.paint);
+    EXPECT_EQ(describePage(page), describePage(drawPage(c.after)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, FillTable, ::testing::Values(
+    FillCase{"CornerTouchingOutlineHolds",
+             R"(.....
+                ..#..
+                .#.#.
+                ..#..
+                .....)", 2, 2, kRed,
+             R"(.....
+                ..#..
+                .#r#.
+                ..#..
+                .....)"},
+    FillCase{"NearBlackFillsLikeAnyArea",
+             R"(11#..
+                11#..
+                ###..)", 0, 0, kRed,
+             R"(rr#..
+                rr#..
+                ###..)"},
+    FillCase{"AntiAliasedShadesStay",
+             R"(...s#
+                ..s#.
+                .s#..
+                s#...)", 0, 0, kRed,
+             R"(rrrs#
+                rrs#.
+                rs#..
+                s#...)"},
+    FillCase{"ClickOnAShadeFillsOnlyThatShade",
+             R"(...s#
+                ..s#.
+                .ss#.
+                s#...)", 2, 2, kRed,
+             R"(...s#
+                ..r#.
+                .rr#.
+                s#...)"},
+    FillCase{"SameColourChangesNothing",
+             R"(..#
+                .#.)", 0, 0, kWhite,
+             R"(..#
+                .#.)"},
+    FillCase{"OutlineSeedFillsTheOutlineOnly",
+             R"(.#.
+                ###
+                .#.)", 1, 1, kRed,
+             R"(.r.
+                rrr
+                .r.)"},
+    FillCase{"SeedOutsideChangesNothing",
+             R"(...
+                ...)", 3, 0, kRed,
+             R"(...
+                ...)"},
+    FillCase{"ConcaveRegionReachedFromBothSides",
+             R"(.......
+                .#.#.#.
+                .#.#.#.
+                .#...#.
+                .#####.)", 2, 1, kRed,
+             R"(rrrrrrr
+                r#r#r#r
+                r#r#r#r
+                r#rrr#r
+                r#####r)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Fill, SeedNotOfSeedColourChangesNothing)
+{
+    Bitmap page = drawPage("..\n..");
+    EXPECT_TRUE(surfaceFill(page, 0, 0, kRed, rgb(0, 1, 253)).empty());
+    EXPECT_EQ(describePage(page), "..\n..\n");
+    EXPECT_FALSE(page.modified());
+}
+
+TEST(Fill, ReturnsTheChangedRectangle)
+{
+    Bitmap page = drawPage(R"(#####
+                              #..##
+                              #.#.#
+                              #####)");
+    EXPECT_EQ(surfaceFill(page, 1, 1, kWhite, kRed), (Rect{1, 1, 3, 3}));
+}
+
+TEST(Fill, PalettedPageKeepsItsFormatWhenThePaletteHoldsTheColour)
+{
+    HeldFormat f;
+    f.bitsPerPixel = 8;
+    f.colorTable = {kBlack, kWhite, kRed};
+    Bitmap page = drawPage("..#\n.#.", testing_support::defaultLegend(), f);
+    surfaceFill(page, 0, 0, kWhite, kRed);
+    EXPECT_EQ(page.format().bitsPerPixel, 8);
+    EXPECT_EQ(describePage(page), "rr#\nr#.\n");
+}
+
+TEST(Fill, OneBitPageIsConvertedTo24BitsForAColourItCannotHold)
+{
+    HeldFormat f;
+    f.bitsPerPixel = 1;
+    f.colorTable = {kBlack, kWhite};
+    Bitmap page = drawPage(R"(..#..
+                              .#.#.
+                              #...#)", testing_support::defaultLegend(), f);
+    surfaceFill(page, 2, 1, kWhite, kRed);
+    EXPECT_EQ(page.format().bitsPerPixel, 24);
+    EXPECT_TRUE(page.format().colorTable.empty());
+    EXPECT_EQ(describePage(page), "..#..\n.#r#.\n#rrr#\n");
+    // Every later colour is stored exactly, in the converted format.
+    surfaceFill(page, 0, 0, kWhite, rgb(0, 1, 253));
+    EXPECT_EQ(describePage(page), "bb#..\nb#r#.\n#rrr#\n");
+}
+
+TEST(Fill, SixteenBitPageConvertsOnlyWhenTheColourIsNotExact)
+{
+    HeldFormat f;
+    f.bitsPerPixel = 16; // 5-5-5: 255 and 0 are exact, 254 is not
+    Bitmap exact = drawPage("..\n..", testing_support::defaultLegend(), f);
+    surfaceFill(exact, 0, 0, kWhite, kBlack);
+    EXPECT_EQ(exact.format().bitsPerPixel, 16);
+    Bitmap inexact = drawPage("..\n..", testing_support::defaultLegend(), f);
+    surfaceFill(inexact, 0, 0, kWhite, kRed);
+    EXPECT_EQ(inexact.format().bitsPerPixel, 24);
+    EXPECT_EQ(inexact.pixel(1, 1), kRed);
+}
+
+TEST(Fill, DuplicatePaletteEntriesFillByColourNotByIndex)
+{
+    HeldFormat f;
+    f.bitsPerPixel = 4;
+    f.colorTable = {kBlack, kWhite, kWhite, kRed};
+    Bitmap page(3, 1, f);
+    page.row(0)[0] = 0x12; // white (1), white (2)
+    page.row(0)[1] = 0x10; // white (1), black
+    surfaceFill(page, 0, 0, kWhite, kRed);
+    EXPECT_EQ(page.pixel(0, 0), kRed);
+    EXPECT_EQ(page.pixel(1, 0), kRed);
+    EXPECT_EQ(page.pixel(2, 0), kRed);
+}
+
+TEST(Fill, WholeHugeRegionWithoutRecursion)
+{
+    HeldFormat f;
+    Bitmap page(8192, 8192, f);
+    const Rect r = surfaceFill(page, 4000, 4000, kBlack, kRed);
+    EXPECT_EQ(r, (Rect{0, 0, 8192, 8192}));
+    EXPECT_EQ(page.pixel(0, 0), kRed);
+    EXPECT_EQ(page.pixel(8191, 8191), kRed);
+    EXPECT_EQ(page.pixel(4095, 17), kRed);
+}
+
+TEST(Fill, OnePixelSpiralIsFollowedToItsEnd)
+{
+    Bitmap page = testing_support::spiralPage(1025);
+    int white = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            white += page.pixel(x, y) == kWhite;
+    surfaceFill(page, 1, 1, kWhite, kRed);
+    int red = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            red += page.pixel(x, y) == kRed;
+    EXPECT_GT(white, 1025 * 1025 / 3);
+    EXPECT_EQ(red, white);
+}
+
+} // namespace
