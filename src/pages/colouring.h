@@ -11,6 +11,10 @@ namespace pages {
 // and bottom; a page larger than the view is cut on both sides alike.
 QPoint pageOrigin(QSize view, QSize page);
 
+// Surface fill of a bitmap page, keeping what it shows in step. Raises "Can only
+// modify an image if it contains a bitmap" for other kinds.
+raster::Rect fillArea(Page& page, int x, int y, raster::TColor seed, raster::TColor colour);
+
 // A click on page pixel (x, y): outside the page or on a pure black outline nothing
 // happens; otherwise the area under it takes the paint colour. Raises "Can only modify
 // an image if it contains a bitmap" for other kinds before reading any pixel.

@@ -1,0 +1,94 @@
+#include "picture_control.h"
+
+#include "pages/colouring.h"
+
+#include <QBitmap>
+#include <QMouseEvent>
+#include <QPainter>
+
+PictureControl::PictureControl(QWidget* parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_StaticContents);
+}
+
+void PictureControl::setPicture(std::unique_ptr<pages::Page> picture)
+{
+    picture_ = std::move(picture);
+    if (autoSize_ && picture_)
+        resize(picture_->size());
+    refreshMaskedPixmap();
+    update(); // the old picture's area outside the new one is cleared too
+}
+
+QPoint PictureControl::pictureOrigin() const
+{
+    if (!center_ || !picture_)
+        return {0, 0};
+    return pages::pageOrigin(size(), picture_->size());
+}
+
+void PictureControl::pictureChanged(const raster::Rect& area)
+{
+    if (area.empty())
+        return;
+    refreshMaskedPixmap();
+    update(QRect(area.left, area.top, area.width(), area.height()).translated(pictureOrigin()));
+}
+
+void PictureControl::refreshMaskedPixmap()
+{
+    masked_ = QPixmap();
+    if (!transparent_ || !picture_ || picture_->image().isNull())
+        return;
+    // The transparent colour is read again at every change of the picture.
+    const QImage& image = picture_->image();
+    const QRgb key = image.pixel(0, image.height() - 1);
+    masked_ = QPixmap::fromImage(image);
+    masked_.setMask(masked_.createMaskFromColor(QColor::fromRgb(key), Qt::MaskInColor)); // key pixels transparent
+}
+
+void PictureControl::paintEvent(QPaintEvent* event)
+{
+    if (!picture_ || picture_->image().isNull())
+        return; // the window's background shows
+    QPainter painter(this);
+    const QPoint origin = pictureOrigin();
+    const QRect dirty = event->rect().intersected(QRect(origin, picture_->size()));
+    if (dirty.isEmpty())
+        return;
+    const QRect source = dirty.translated(-origin);
+    if (transparent_)
+        painter.drawPixmap(dirty, masked_, source);
+    else
+        painter.drawImage(dirty, picture_->image(), source);
+}
+
+void PictureControl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        pressed_ = true;
+}
+
+void PictureControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // The second press of a double click raises no click on its release.
+    if (event->button() == Qt::LeftButton)
+        pressed_ = false;
+}
+
+void PictureControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const bool click = pressed_ && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (click)
+        emit clicked(this);
+}
+
+void PictureControl::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    emit mouseMoved(this, p.x(), p.y());
+}

@@ -1,0 +1,29 @@
+#include "save_dialog.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+
+SaveDialog::SaveDialog(QWidget* parent) : QFileDialog(parent)
+{
+    setAcceptMode(QFileDialog::AcceptSave);
+    setFileMode(QFileDialog::AnyFile);
+    setNameFilter(QStringLiteral("BMP files (*.bmp)"));
+    setDefaultSuffix(QStringLiteral("bmp"));
+    // Our own dialog on every desktop, so that the rule on missing folders holds.
+    setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
+    setSizeGripEnabled(true);
+}
+
+void SaveDialog::accept()
+{
+    const QStringList files = selectedFiles();
+    if (!files.isEmpty()) {
+        const QFileInfo chosen(files.first());
+        if (!chosen.isDir() && !QFileInfo(chosen.absolutePath()).isDir()) {
+            QMessageBox::warning(this, windowTitle(),
+                                 tr("The folder %1 does not exist.").arg(chosen.absolutePath()));
+            return;
+        }
+    }
+    QFileDialog::accept();
+}

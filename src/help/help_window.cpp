@@ -1,0 +1,120 @@
+#include "help_window.h"
+
+#include "app/application.h"
+#include "assets/assets.h"
+#include "controls/bit_button.h"
+#include "help_layout.h"
+#include "raster/byte_source.h"
+#include "readme_text.h"
+
+#include <QLabel>
+#include <QTextEdit>
+
+#include <stdexcept>
+
+TfmHelp* fmHelp = nullptr;
+
+namespace {
+
+QColor colourOf(help_layout::Colour c, const QPalette& palette)
+{
+    switch (c) {
+    case help_layout::Colour::Navy: return QColor(0, 0, 128);
+    case help_layout::Colour::White: return Qt::white;
+    case help_layout::Colour::WindowText: break;
+    }
+    return palette.color(QPalette::WindowText);
+}
+
+QFont serif(int pixels, bool bold)
+{
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+} // namespace
+
+TfmHelp::TfmHelp(const QString& programFolder, QWidget* mainWindow)
+    : QDialog(mainWindow), programFolder_(programFolder)
+{
+    fmHelp = this;
+    setWindowTitle(QString::fromUtf8(help_layout::kCaption));
+    setWindowIcon(assets::programIcon());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(help_layout::kClientWidth, help_layout::kClientHeight);
+    setModal(true);
+    QPalette grey = palette();
+    grey.setColor(QPalette::Window, QColor(128, 128, 128));
+    setPalette(grey);
+    setAutoFillBackground(true);
+
+    Memo1 = new QTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setGeometry(help_layout::kMemo.left, help_layout::kMemo.top, help_layout::kMemo.width,
+                       help_layout::kMemo.height);
+    Memo1->setReadOnly(true);
+    Memo1->setAcceptRichText(false);
+    Memo1->setFont(serif(20, false));
+    Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette face = Memo1->palette();
+    face.setColor(QPalette::Base, palette().color(QPalette::Button));
+    Memo1->setPalette(face);
+    Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
+
+    QLabel** labels[] = {&Label1, &Label2, &Label3, &Label5, &Label7, &Label6, &Label8, &Label9, &Label10};
+    int i = 0;
+    for (const help_layout::Label& spec : help_layout::kLabels) {
+        auto* label = new QLabel(QString::fromUtf8(spec.text), this);
+        label->setObjectName(QString::fromUtf8(spec.name));
+        label->setFont(serif(spec.pixelSize, spec.bold));
+        QPalette p = label->palette();
+        p.setColor(QPalette::WindowText, colourOf(spec.colour, p));
+        label->setPalette(p);
+        label->move(spec.left, spec.top);
+        label->adjustSize();
+        *labels[i++] = label;
+    }
+
+    btnExit = new BitButton(assets::glyphIcon(assets::Glyph::Exit), assets::glyphSize(assets::Glyph::Exit),
+                            QStringLiteral("Exit"), this);
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+    btnExit->setGeometry(help_layout::kExit.left, help_layout::kExit.top, help_layout::kExit.width,
+                         help_layout::kExit.height);
+    btnExit->setFont(serif(17, true));
+    btnExit->setAutoDefault(false);
+    setTabOrder(Memo1, btnExit);
+    connect(btnExit, &QPushButton::clicked, this, [this] { Application::guarded([this] { btnExitClick(btnExit); }); });
+}
+
+void TfmHelp::btnExitClick(QObject*)
+{
+    close();
+}
+
+void TfmHelp::FormShow(QObject*)
+{
+    const raster::FileSource file((programFolder_ + QStringLiteral("readme.txt")).toStdString());
+    if (file.size() > std::uint64_t(help_layout::kMemoCapacityBytes))
+        throw std::runtime_error(help_layout::kTooLarge);
+    QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);
+    file.read(0, bytes.data(), std::size_t(bytes.size()));
+    const QString text = readmeText(bytes);
+    if (text != Memo1->toPlainText()) // an unchanged text keeps the reader's place
+        Memo1->setPlainText(text);
+}
+
+void TfmHelp::showModal()
+{
+    Application::guarded([this] { FormShow(this); });
+    if (!shownBefore_) {
+        move(help_layout::kFirstLeft, help_layout::kFirstTop); // later: where the user left it
+        shownBefore_ = true;
+        Memo1->setFocus();
+    }
+    exec();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QDialog>
+
+class BitButton;
+class QLabel;
+class QTextEdit;
+
+// The about window: the program's title and version beside the text of readme.txt,
+// read anew at every showing.
+class TfmHelp : public QDialog {
+public:
+    TfmHelp(const QString& programFolder, QWidget* mainWindow);
+
+    QTextEdit* Memo1;
+    QLabel *Label1, *Label2, *Label3, *Label5, *Label6, *Label7;
+    BitButton* btnExit;
+    QLabel *Label8, *Label9, *Label10;
+
+    void btnExitClick(QObject* sender);
+    // Loads readme.txt into the memo; raises the file's error, keeping the old text.
+    void FormShow(QObject* sender);
+
+    // Shows the window modally over the main window until it is closed. An error of
+    // FormShow is reported first, and the window shows with the text it had.
+    void showModal();
+
+private:
+    QString programFolder_;
+    bool shownBefore_ = false;
+};
+
+extern TfmHelp* fmHelp;

@@ -1,0 +1,293 @@
+#include "main_window.h"
+
+#include "app/application.h"
+#include "assets/assets.h"
+#include "controls/bit_button.h"
+#include "controls/file_list.h"
+#include "controls/file_name_label.h"
+#include "controls/picture_control.h"
+#include "controls/save_dialog.h"
+#include "help/help_window.h"
+#include "layout.h"
+#include "pages/colouring.h"
+#include "program_folder.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
+
+raster::TColor PaintColor = 0;
+int PageIndex = -1;
+TfmMain* fmMain = nullptr;
+
+namespace {
+
+QFont windowFont(bool bold = false)
+{
+    QFont font(QString::fromUtf8(layout::kFontFamily));
+    font.setPixelSize(layout::kFontPixels);
+    font.setBold(bold);
+    return font;
+}
+
+BitButton* makeButton(const layout::Button& spec, QWidget* parent)
+{
+    auto* button = new BitButton(assets::glyphIcon(spec.glyph), assets::glyphSize(spec.glyph),
+                                 QString::fromUtf8(spec.caption), parent);
+    button->setGeometry(spec.place.left, spec.place.top, spec.place.width, spec.place.height);
+    button->setFont(windowFont(spec.bold));
+    if (*spec.toolTip)
+        button->setTimedToolTip(QString::fromUtf8(spec.toolTip), layout::kToolTipMs);
+    return button;
+}
+
+void plainMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, Application::title(), text, QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+TfmMain::TfmMain(const QString& programFolder)
+    : programFolder_(programFolder.isEmpty() ? executableFolder() : programFolder)
+{
+    fmMain = this;
+    setWindowTitle(QString::fromUtf8(layout::kCaption));
+    setWindowIcon(assets::programIcon());
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(layout::kClientWidth, layout::kClientHeight);
+    setMouseTracking(true);
+    setCursor(Qt::CrossCursor);
+    createControls();
+    connectHandlers();
+    FormCreate(this);
+}
+
+TfmMain::~TfmMain()
+{
+    if (fmMain == this)
+        fmMain = nullptr;
+}
+
+void TfmMain::createControls()
+{
+    // Created bottom to top: pictures and the label, then the brush above them, then
+    // the buttons and the check box above everything.
+    PictureControl** swatches[20] = {&imgCol1, &imgCol2, &imgCol3, &imgCol4, &imgCol5, &imgCol6, &imgCol7,
+                                     &imgCol8, &imgCol9, &imgCol10, &imgCol11, &imgCol12, &imgCol13, &imgCol14,
+                                     &imgCol15, &imgCol16, &imgCol17, &imgCol18, &imgCol19, &imgCol20};
+    for (const layout::Swatch& spec : layout::kSwatches) {
+        auto* control = new PictureControl(this);
+        control->setAutoSize(true);
+        control->move(spec.left, spec.top);
+        control->setPicture(assets::swatchPicture(spec.colour));
+        control->hint = QString::fromUtf8(spec.hint);
+        control->setObjectName(QStringLiteral("imgCol%1").arg(spec.number));
+        *swatches[spec.number - 1] = control;
+    }
+
+    imgRuvaruzor = new PictureControl(this);
+    imgRuvaruzor->setObjectName(QStringLiteral("imgRuvaruzor"));
+    imgRuvaruzor->setGeometry(layout::kPageView.left, layout::kPageView.top, layout::kPageView.width,
+                              layout::kPageView.height);
+    imgRuvaruzor->setCenter(true);
+    imgRuvaruzor->setCursor(Qt::DragMoveCursor);
+
+    lFileName = new FileNameLabel(layout::kFileNameRight, layout::kFileNameTop, this);
+    lFileName->setObjectName(QStringLiteral("lFileName"));
+    lFileName->setFont(windowFont());
+    lFileName->setText(QStringLiteral("filename"));
+
+    imgPointer = new PictureControl(this);
+    imgPointer->setObjectName(QStringLiteral("imgPointer"));
+    imgPointer->setAutoSize(true);
+    imgPointer->setTransparent(true);
+    imgPointer->move(layout::kBrush.left, layout::kBrush.top);
+    imgPointer->setPicture(assets::brushPicture());
+
+    btnPrev = makeButton(layout::kPrev, this);
+    btnNext = makeButton(layout::kNext, this);
+    btnSave = makeButton(layout::kSave, this);
+    btnHelp = makeButton(layout::kHelp, this);
+    cbSound = new QCheckBox(QString::fromUtf8(layout::kSoundCaption), this);
+    cbSound->setGeometry(layout::kSound.left, layout::kSound.top, layout::kSound.width, layout::kSound.height);
+    cbSound->setFont(windowFont(true));
+    cbSound->setCursor(Qt::PointingHandCursor);
+    cbSound->setChecked(true);
+    btnExit = makeButton(layout::kExit, this);
+    for (QWidget* w : std::initializer_list<QWidget*>{btnPrev, btnNext, btnSave, btnHelp, cbSound, btnExit})
+        w->setFocusPolicy(Qt::StrongFocus);
+    setTabOrder(btnPrev, btnNext);
+    setTabOrder(btnNext, btnSave);
+    setTabOrder(btnSave, btnHelp);
+    setTabOrder(btnHelp, cbSound);
+    setTabOrder(cbSound, btnExit);
+    btnPrev->setObjectName(QStringLiteral("btnPrev"));
+    btnNext->setObjectName(QStringLiteral("btnNext"));
+    btnSave->setObjectName(QStringLiteral("btnSave"));
+    btnHelp->setObjectName(QStringLiteral("btnHelp"));
+    cbSound->setObjectName(QStringLiteral("cbSound"));
+    btnExit->setObjectName(QStringLiteral("btnExit"));
+
+    fileslist = std::make_unique<FileList>();
+    sdSaveFile = nullptr; // made at the first save: building it costs start-up time
+}
+
+void TfmMain::connectHandlers()
+{
+    auto guard = [](auto handler) {
+        return [handler](auto... args) { Application::guarded([&] { handler(args...); }); };
+    };
+    for (int n = 1; n <= 20; ++n) {
+        connect(swatch(n), &PictureControl::clicked, this, guard([this](PictureControl* s) { imgCol1Click(s); }));
+        connect(swatch(n), &PictureControl::mouseMoved, this,
+                guard([this](QWidget* s, int x, int y) { FormMouseMove(s, x, y); }));
+    }
+    for (PictureControl* p : {imgRuvaruzor, imgPointer})
+        connect(p, &PictureControl::mouseMoved, this, guard([this](QWidget* s, int x, int y) { FormMouseMove(s, x, y); }));
+    connect(imgRuvaruzor, &PictureControl::clicked, this, guard([this](PictureControl* s) { imgRuvaruzorClick(s); }));
+    connect(imgPointer, &PictureControl::clicked, this, guard([this](PictureControl* s) { imgPointerClick(s); }));
+    connect(btnNext, &QPushButton::clicked, this, guard([this](bool) { btnNextClick(btnNext); }));
+    connect(btnPrev, &QPushButton::clicked, this, guard([this](bool) { btnPrevClick(btnPrev); }));
+    connect(btnSave, &QPushButton::clicked, this, guard([this](bool) { btnSaveClick(btnSave); }));
+    connect(btnHelp, &QPushButton::clicked, this, guard([this](bool) { btnHelpClick(btnHelp); }));
+    connect(btnExit, &QPushButton::clicked, this, guard([this](bool) { btnExitClick(btnExit); }));
+}
+
+PictureControl* TfmMain::swatch(int number) const
+{
+    PictureControl* const all[20] = {imgCol1, imgCol2, imgCol3, imgCol4, imgCol5, imgCol6, imgCol7,
+                                     imgCol8, imgCol9, imgCol10, imgCol11, imgCol12, imgCol13, imgCol14,
+                                     imgCol15, imgCol16, imgCol17, imgCol18, imgCol19, imgCol20};
+    return all[number - 1];
+}
+
+void TfmMain::FormCreate(QObject*)
+{
+    // 1. The page list and the first page. A failure is reported, and start-up goes
+    //    on: the child still gets white paint and the brush in place of the cursor.
+    Application::guarded([this] {
+        fileslist->setDirectory(programFolder_ + QStringLiteral("Images/"));
+        PageIndex = -1;
+        if (fileslist->count() == 0)
+            lFileName->setText(QString()); // nothing to show: an empty view, no name
+        GetNextFile(true);
+    });
+    // 2. White paint until a swatch is clicked.
+    PaintColor = raster::kWhite;
+    // 3. No system cursor over the pictures and the window: the brush stands in for it.
+    imgRuvaruzor->setCursor(Qt::BlankCursor);
+    for (int n = 1; n <= 20; ++n)
+        swatch(n)->setCursor(Qt::BlankCursor);
+    setCursor(Qt::BlankCursor);
+    imgPointer->setCursor(Qt::BlankCursor);
+}
+
+void TfmMain::showCentred()
+{
+    // Centred on the whole desktop, all monitors together, never off its top-left.
+    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+    show();
+    const QSize outer = frameGeometry().size();
+    move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
+         desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+    activateWindow();
+    btnNext->setFocus();
+}
+
+void TfmMain::btnExitClick(QObject*)
+{
+    close();
+}
+
+void TfmMain::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    Application::guarded([&] { FormMouseMove(this, p.x(), p.y()); });
+}
+
+void TfmMain::FormMouseMove(QWidget* sender, int x, int y)
+{
+    if (sender == this)
+        imgPointer->move(x, y); // the brush's corner under the hot spot
+    else // one pixel right of and one above the hot spot, so clicks reach what is beneath
+        imgPointer->move(sender->x() + x + 1, sender->y() + y - 1);
+}
+
+void TfmMain::imgCol1Click(PictureControl* sender)
+{
+    // Colour step: the paint colour is the swatch picture's sample pixel, and the
+    // brush's tuft is flooded with it.
+    PaintColor = sender->picture()->bitmap().pixel(10, 10);
+    pages::Page& brush = *imgPointer->picture();
+    const raster::TColor tuft = brush.bitmap().pixel(20, 20);
+    imgPointer->pictureChanged(pages::fillArea(brush, 20, 20, tuft, PaintColor));
+}
+
+void TfmMain::imgPointerClick(QObject* sender)
+{
+    imgRuvaruzorClick(sender);
+}
+
+void TfmMain::imgRuvaruzorClick(QObject*)
+{
+    pages::Page* page = imgRuvaruzor->picture();
+    if (!page)
+        return; // no page could be shown: nothing to colour
+    // The position is the cursor's now, whichever control took the click.
+    const QPoint view = imgRuvaruzor->mapFromGlobal(QCursor::pos());
+    const QPoint pixel = view - imgRuvaruzor->pictureOrigin();
+    imgRuvaruzor->pictureChanged(pages::paintArea(*page, pixel.x(), pixel.y(), PaintColor));
+}
+
+void TfmMain::btnNextClick(QObject*)
+{
+    GetNextFile(true);
+}
+
+void TfmMain::btnPrevClick(QObject*)
+{
+    GetNextFile(false);
+}
+
+void TfmMain::GetNextFile(bool forward)
+{
+    const int n = fileslist->count();
+    if (n == 0)
+        return; // an empty Images folder: the arrows do nothing
+    // The index is stored first, so a failed load still moves on.
+    if (forward)
+        PageIndex = PageIndex + 1 >= n ? 0 : PageIndex + 1;
+    else
+        PageIndex = PageIndex <= 0 ? n - 1 : PageIndex - 1;
+    const QString entry = fileslist->item(PageIndex);
+    const QString path = fileslist->directory() + u'/' + entry;
+    if (fileExists(path))
+        imgRuvaruzor->setPicture(pages::loadPage(path.toStdString())); // a failure ends the step here
+    else
+        plainMessage(QStringLiteral("Invalid file ") + path);
+    lFileName->setText(entry);
+}
+
+void TfmMain::btnSaveClick(QObject*)
+{
+    pages::Page* page = imgRuvaruzor->picture();
+    if (!page)
+        return; // nothing was ever shown: nothing to save
+    if (!sdSaveFile)
+        sdSaveFile = new SaveDialog(this);
+    sdSaveFile->setDirectory(programFolder_ + QStringLiteral("Save/"));
+    sdSaveFile->selectFile(lFileName->text());
+    if (sdSaveFile->exec() != QDialog::Accepted || sdSaveFile->selectedFiles().isEmpty())
+        return;
+    page->save(sdSaveFile->selectedFiles().first().toStdString());
+}
+
+void TfmMain::btnHelpClick(QObject*)
+{
+    fmHelp->showModal();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "raster/color.h"
+
+#include <QCheckBox>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class BitButton;
+class FileList;
+class FileNameLabel;
+class PictureControl;
+class SaveDialog;
+
+// The main window: the palette, the page view, the brush that stands in for the
+// cursor, and the buttons. Handlers are named after control and event.
+class TfmMain : public QWidget {
+public:
+    // programFolder: where Images/, Voices/, Save/ and readme.txt are; by default the
+    // executable's own folder.
+    explicit TfmMain(const QString& programFolder = QString());
+    ~TfmMain() override;
+
+    // Controls, in the order the window declares them.
+    BitButton* btnExit;
+    PictureControl *imgCol1, *imgCol2, *imgCol3, *imgCol7, *imgCol6, *imgCol8, *imgCol4, *imgCol12, *imgCol5,
+        *imgCol9, *imgCol11, *imgCol10;
+    PictureControl* imgRuvaruzor;
+    BitButton* btnNext;
+    FileNameLabel* lFileName;
+    std::unique_ptr<FileList> fileslist;
+    BitButton* btnHelp;
+    BitButton* btnSave;
+    SaveDialog* sdSaveFile;
+    PictureControl *imgCol13, *imgCol14;
+    BitButton* btnPrev;
+    QCheckBox* cbSound;
+    PictureControl *imgCol15, *imgCol16, *imgCol17, *imgCol18, *imgCol19, *imgCol20;
+    PictureControl* imgPointer;
+
+    // Handlers.
+    void btnExitClick(QObject* sender);
+    void FormMouseMove(QWidget* sender, int x, int y);
+    void imgRuvaruzorClick(QObject* sender);
+    void FormCreate(QObject* sender);
+    void imgCol1Click(PictureControl* sender);
+    void imgPointerClick(QObject* sender);
+    void btnNextClick(QObject* sender);
+    void GetNextFile(bool forward);
+    void btnHelpClick(QObject* sender);
+    void btnSaveClick(QObject* sender);
+    void btnPrevClick(QObject* sender);
+
+    // The twenty swatches in the order of their numbers.
+    PictureControl* swatch(int number) const;
+    const QString& programFolder() const { return programFolder_; }
+
+    // Shows the window as start-up does: centred on the whole desktop, focus on btnNext.
+    void showCentred();
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+
+    QString programFolder_;
+};
+
+// The unit's shared state: the paint colour and the index of the page last stepped to.
+extern raster::TColor PaintColor;
+extern int PageIndex;
+extern TfmMain* fmMain;
