@@ -1,0 +1,115 @@
+#include "help/help_layout.h"
+#include "help/readme_text.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace window_testing;
+
+namespace {
+
+TEST(ReadmeText, DecodesUtf8OrWindows1251AndEveryLineBreak)
+{
+    struct Case { QByteArray bytes; QString text; };
+    const Case cases[] = {
+        {"a\r\nb\rc\nd", "a\nb\nc\nd"},
+        {"\r\n\r\n", "\n\n"},
+        {"\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82", QString::fromUtf8("Привет")},
+        {"\xcf\xf0\xe8\xe2\xe5\xf2 \xb8\xea\xe0", QString::fromUtf8("Привет ёка")},
+        {"\xef\xbb\xbfhi", QChar(0xFEFF) + QStringLiteral("hi")}, // the mark stays a character
+        {QByteArray("a\0b", 3), QString::fromUtf8("a\0b", 3)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readmeText(c.bytes), c.text) << c.bytes.toHex().toStdString();
+}
+
+// Shows the about window as the help button does; closes it once it is up.
+QStringList showAbout(Program& program, QString* memoText = nullptr, QPoint* place = nullptr)
+{
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() == program.help.get()) {
+            if (memoText)
+                *memoText = program.help->Memo1->toPlainText();
+            if (place)
+                *place = program.help->pos();
+            program.help->btnExitClick(program.help->btnExit);
+        }
+    });
+    closer.start(10);
+    return messagesDuring([&] { program.main->btnHelpClick(program.main->btnHelp); });
+}
+
+TEST(AboutWindow, LayoutAndLabels)
+{
+    ProgramFolder folder;
+    Program program(folder);
+    TfmHelp& h = *program.help;
+    EXPECT_EQ(h.windowTitle(), QString::fromUtf8("О программе"));
+    EXPECT_EQ(h.size(), QSize(741, 518));
+    EXPECT_EQ(h.Memo1->geometry(), QRect(8, 8, 529, 504));
+    EXPECT_TRUE(h.Memo1->isReadOnly());
+    EXPECT_EQ(h.btnExit->geometry(), QRect(664, 471, 68, 41));
+    EXPECT_EQ(h.Label1->text(), "Pimbola");
+    EXPECT_EQ(h.Label2->text(), QString::fromUtf8("раскраска"));
+    EXPECT_EQ(h.Label3->text(), QString::fromUtf8("Версия 1.0"));
+    for (const help_layout::Label& spec : help_layout::kLabels) {
+        auto* label = h.findChild<QLabel*>(spec.name);
+        ASSERT_TRUE(label) << spec.name;
+        EXPECT_EQ(label->pos(), QPoint(spec.left, spec.top)) << spec.name;
+        EXPECT_EQ(label->font().pixelSize(), spec.pixelSize) << spec.name;
+        EXPECT_FALSE(label->text().isEmpty());
+    }
+    EXPECT_FALSE(h.isVisible());
+}
+
+TEST(AboutWindow, ReadsTheTextAtEveryShowingAndKeepsItWhenTheFileGoes)
+{
+    ProgramFolder folder;
+    folder.addBytes("readme.txt", {'o', 'n', 'e', '\r', '\n', 't', 'w', 'o'});
+    Program program(folder);
+    QString text;
+    QPoint place;
+    EXPECT_TRUE(showAbout(program, &text, &place).isEmpty());
+    EXPECT_EQ(text, "one\ntwo");
+    EXPECT_EQ(place, QPoint(223, 208));
+    EXPECT_FALSE(program.help->isVisible());
+
+    folder.addBytes("readme.txt", {'t', 'h', 'r', 'e', 'e'});
+    program.help->move(300, 250); // the user moved it
+    showAbout(program, &text, &place);
+    EXPECT_EQ(text, "three");
+    EXPECT_EQ(place, QPoint(300, 250));
+
+    std::filesystem::remove(folder / "readme.txt");
+    const QStringList messages = showAbout(program, &text);
+    const QString path = program.main->programFolder() + "readme.txt";
+    EXPECT_EQ(messages, QStringList{"window_tests|Cannot open file \"" + path + "\". No such file or directory.|3"});
+    EXPECT_EQ(text, "three");
+
+    folder.addBytes("readme.txt", {});
+    showAbout(program, &text);
+    EXPECT_EQ(text, "");
+}
+
+TEST(AboutWindow, IsModalOverTheMainWindow)
+{
+    ProgramFolder folder;
+    Program program(folder);
+    bool mainBlocked = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() == program.help.get()) {
+            mainBlocked = !program.main->isEnabled() || QApplication::activeModalWidget() != program.main.get();
+            program.help->close();
+        }
+    });
+    probe.start(10);
+    program.main->btnHelpClick(program.main->btnHelp);
+    EXPECT_TRUE(mainBlocked);
+}
+
+} // namespace

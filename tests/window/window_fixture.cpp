@@ -1,0 +1,95 @@
+#include "window_fixture.h"
+
+#include "raster/bmp_codec.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+
+namespace window_testing {
+
+ProgramFolder::ProgramFolder()
+{
+    for (const char* sub : {"Images", "Voices", "Save"})
+        std::filesystem::create_directory(dir_ / sub);
+    testing_support::writeFile(dir_ / "readme.txt", {'h', 'i'});
+}
+
+QString ProgramFolder::path() const
+{
+    return QString::fromStdString(dir_.path().string()) + u'/';
+}
+
+raster::Bitmap framedPage(int width, int height)
+{
+    raster::Bitmap page(width, height, raster::HeldFormat{});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const bool black = x == 0 || y == 0 || x == width - 1 || y == height - 1 || x == width / 2 || y == height / 2;
+            std::fill_n(page.row(y) + 3 * x, 3, std::uint8_t(black ? 0 : 0xFF));
+        }
+    return page;
+}
+
+void ProgramFolder::addPage(const std::string& name, int width, int height)
+{
+    raster::writeBmpFile(framedPage(width, height), (dir_ / "Images" / name).string());
+}
+
+void ProgramFolder::addBytes(const std::string& relative, const testing_support::Bytes& bytes)
+{
+    testing_support::writeFile(dir_ / relative, bytes);
+}
+
+Program::Program(const ProgramFolder& folder)
+{
+    main = std::make_unique<TfmMain>(folder.path());
+    help = std::make_unique<TfmHelp>(folder.path(), main.get());
+    main->showCentred();
+    QApplication::processEvents();
+}
+
+Program::~Program()
+{
+    help.reset();
+    main.reset();
+}
+
+void clickAt(QWidget* widget, QPoint local, Qt::MouseButton button)
+{
+    QCursor::setPos(widget->mapToGlobal(local));
+    QTest::mouseClick(widget, button, {}, local);
+}
+
+void doubleClickAt(QWidget* widget, QPoint local)
+{
+    // The sequence a real double click sends: press, release, double-click, release.
+    QCursor::setPos(widget->mapToGlobal(local));
+    QTest::mouseClick(widget, Qt::LeftButton, {}, local);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, local);
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, local);
+}
+
+QStringList messagesDuring(const std::function<void()>& action)
+{
+    QStringList texts;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            texts << box->windowTitle() + u'|' + box->text() + u'|' + QString::number(int(box->icon()));
+            box->accept();
+        }
+    });
+    closer.start(10);
+    action();
+    return texts;
+}
+
+raster::TColor pagePixel(TfmMain& w, int x, int y)
+{
+    pages::Page* page = w.imgRuvaruzor->picture();
+    const QPoint p = QPoint(x, y) - w.imgRuvaruzor->pictureOrigin();
+    return page->bitmap().pixel(p.x(), p.y());
+}
+
+} // namespace window_testing

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "controls/bit_button.h"
+#include "controls/picture_control.h"
+#include "help/help_window.h"
+#include "main/main_window.h"
+#include "raster/bitmap.h"
+#include "support/bytes.h"
+
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+// Readable failure output for Qt strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
+
+namespace window_testing {
+
+// A program folder of our own: Images/, Voices/, Save/ and readme.txt.
+class ProgramFolder {
+public:
+    ProgramFolder();
+    QString path() const; // ends in "/"
+    std::filesystem::path operator/(const std::string& relative) const { return dir_ / relative; }
+
+    // A white 24-bit page with a black frame and a black cross through its middle,
+    // which divides it into four closed areas.
+    void addPage(const std::string& name, int width = 40, int height = 30);
+    void addBytes(const std::string& relative, const testing_support::Bytes& bytes);
+
+private:
+    testing_support::TempDir dir_;
+};
+
+raster::Bitmap framedPage(int width, int height);
+
+// The main window and the about window as start-up makes them, shown.
+struct Program {
+    explicit Program(const ProgramFolder& folder);
+    ~Program();
+    std::unique_ptr<TfmMain> main;
+    std::unique_ptr<TfmHelp> help;
+};
+
+// Clicks as a user does: the cursor moves there first, since handlers read it.
+void clickAt(QWidget* widget, QPoint local, Qt::MouseButton button = Qt::LeftButton);
+void doubleClickAt(QWidget* widget, QPoint local);
+
+// Texts of the message boxes that appear while an action runs; each is closed with
+// its default button as soon as it shows.
+QStringList messagesDuring(const std::function<void()>& action);
+
+// The colour a page view shows at a view pixel, from the page picture it holds.
+raster::TColor pagePixel(TfmMain& w, int x, int y);
+
+} // namespace window_testing
