@@ -147,15 +147,7 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("decode/qimage/bmp4096", qimageDecode)->Unit(benchmark::kMillisecond);
     comparisons.push_back({"decode/ours/bmp4096", "decode/qimage/bmp4096"});
 
-    std::vector<char*> args(argv, argv + argc);
-    std::string reps = "--benchmark_repetitions=9", aggregates = "--benchmark_report_aggregates_only=true";
-    args.push_back(reps.data());
-    args.push_back(aggregates.data());
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
-    RatioReporter reporter(comparisons);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    const int status = runWithRatios(argc, argv, comparisons);
     std::filesystem::remove(decodeFile());
-    return 0;
+    return status;
 }

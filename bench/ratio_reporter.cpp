@@ -26,3 +26,17 @@ void RatioReporter::Finalize()
                     r->second, m->second / r->second);
     }
 }
+
+int runWithRatios(int argc, char** argv, std::vector<RatioReporter::Comparison> comparisons)
+{
+    std::vector<char*> args(argv, argv + argc);
+    std::string reps = "--benchmark_repetitions=9", aggregates = "--benchmark_report_aggregates_only=true";
+    args.push_back(reps.data());
+    args.push_back(aggregates.data());
+    int n = int(args.size());
+    benchmark::Initialize(&n, args.data());
+    RatioReporter reporter(std::move(comparisons));
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

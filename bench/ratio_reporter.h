@@ -23,3 +23,7 @@ private:
     std::vector<Comparison> comparisons_;
     std::map<std::string, double> mediansMs_;
 };
+
+// Runs the registered benchmarks with nine repetitions (medians reported), then the
+// table of ratios. Returns the process exit code.
+int runWithRatios(int argc, char** argv, std::vector<RatioReporter::Comparison> comparisons);

@@ -77,14 +77,5 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     benchmark::RegisterBenchmark("click/window/page700", clickToRepaint)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("fill/raster/page700", fillAlone)->Unit(benchmark::kMillisecond);
-    std::vector<char*> args(argv, argv + argc);
-    std::string reps = "--benchmark_repetitions=9", aggregates = "--benchmark_report_aggregates_only=true";
-    args.push_back(reps.data());
-    args.push_back(aggregates.data());
-    int n = int(args.size());
-    benchmark::Initialize(&n, args.data());
-    RatioReporter reporter(std::vector<RatioReporter::Comparison>{{"click/window/page700", "fill/raster/page700"}});
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runWithRatios(argc, argv, {{"click/window/page700", "fill/raster/page700"}});
 }

@@ -19,6 +19,13 @@ namespace {
 
 constexpr TColor kRed = raster::rgb(254, 1, 1);
 
+// Picks red and clicks at a page pixel.
+void paintRedAt(TfmMain& w, QPoint pagePixel)
+{
+    clickAt(w.imgCol2, {30, 30});
+    clickAt(w.imgRuvaruzor, w.imgRuvaruzor->pictureOrigin() + pagePixel);
+}
+
 QWidget* child(TfmMain& w, const char* name)
 {
     return w.findChild<QWidget*>(QString::fromLatin1(name));
@@ -353,9 +360,8 @@ TEST(PageSteps, AStepDiscardsColouringAlsoOnTheOnlyPage)
     folder.addPage("only.bmp");
     Program program(folder);
     TfmMain& w = *program.main;
-    clickAt(w.imgCol2, {30, 30});
+    paintRedAt(w, {3, 3});
     const QPoint origin = w.imgRuvaruzor->pictureOrigin();
-    clickAt(w.imgRuvaruzor, origin + QPoint(3, 3));
     EXPECT_EQ(pagePixel(w, origin.x() + 3, origin.y() + 3), kRed);
     w.btnPrevClick(w.btnPrev);
     EXPECT_EQ(pagePixel(w, origin.x() + 3, origin.y() + 3), raster::kWhite);
@@ -454,9 +460,8 @@ TEST(Saving, WritesTheColouredPageUnderTheProposedNameInTheSaveFolder)
     folder.addPage("cat.bmp");
     Program program(folder);
     TfmMain& w = *program.main;
-    clickAt(w.imgCol2, {30, 30});
+    paintRedAt(w, {3, 3});
     const QPoint origin = w.imgRuvaruzor->pictureOrigin();
-    clickAt(w.imgRuvaruzor, origin + QPoint(3, 3));
     QString proposed;
     const QString opened = saveWith(w, "cat.bmp", &proposed);
     EXPECT_EQ(proposed, "cat.bmp");
