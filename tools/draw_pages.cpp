@@ -53,8 +53,10 @@ void house(Canvas& c)
     c.solid(Qt::white);
     p.drawPolygon(polygon({{70, 282}, {210, 160}, {350, 282}}));
     c.hollow();
-    p.drawRect(180, 400, 60, 100);                        // door
-    p.drawEllipse(QPointF(228, 452), 4, 4);
+    p.drawRect(180, 400, 60, 100);                        // door and its knob
+    c.solid(Qt::black);
+    p.drawEllipse(QPointF(226, 452), 5, 5);
+    c.hollow();
     for (int x : {110, 260}) {                            // windows with crosses
         p.drawRect(x, 310, 50, 50);
         p.drawLine(x + 25, 310, x + 25, 360);
@@ -86,6 +88,9 @@ void cat(Canvas& c)
     tail.cubicTo(560, 460, 560, 300, 500, 260);
     tail.cubicTo(530, 320, 520, 430, 440, 430);
     p.drawPath(tail);
+    c.solid(Qt::black);
+    p.drawEllipse(QPointF(503, 266), 9, 9);               // the tail's tip
+    c.hollow();
     p.drawPolygon(polygon({{200, 180}, {215, 80}, {270, 150}}));   // ears
     p.drawPolygon(polygon({{330, 150}, {385, 80}, {400, 180}}));
     c.solid(Qt::white);
@@ -95,7 +100,9 @@ void cat(Canvas& c)
     p.drawEllipse(QPointF(255, 200), 10, 14);             // eyes
     p.drawEllipse(QPointF(345, 200), 10, 14);
     c.hollow();
+    c.solid(Qt::black);
     p.drawPolygon(polygon({{290, 245}, {310, 245}, {300, 258}})); // nose
+    c.hollow();
     p.drawArc(QRectF(270, 245, 30, 30), 180 * 16, 180 * 16);      // mouth
     p.drawArc(QRectF(300, 245, 30, 30), 180 * 16, 180 * 16);
     for (int dy : {-8, 6}) {                              // whiskers
@@ -114,12 +121,12 @@ void fish(Canvas& c)
             wave.cubicTo(x + 25, y - 25, x + 75, y + 25, x + 100, y);
         p.drawPath(wave);
     }
-    QPainterPath body;
-    body.addEllipse(QPointF(270, 320), 170, 110);
-    p.drawPath(body);
-    p.drawPolygon(polygon({{435, 320}, {550, 220}, {550, 420}})); // tail
-    p.drawPolygon(polygon({{220, 215}, {290, 160}, {330, 214}}));  // fins
-    p.drawPolygon(polygon({{240, 425}, {290, 480}, {320, 426}}));
+    p.drawPolygon(polygon({{200, 250}, {290, 150}, {345, 250}}));  // fins, under the body
+    p.drawPolygon(polygon({{200, 390}, {290, 490}, {345, 390}}));
+    p.drawPolygon(polygon({{420, 320}, {550, 220}, {550, 420}})); // tail
+    c.solid(Qt::white);
+    p.drawEllipse(QPointF(270, 320), 170, 110);           // body
+    c.hollow();
     p.drawArc(QRectF(160, 230, 120, 180), -60 * 16, 120 * 16);     // gill
     p.drawEllipse(QPointF(170, 290), 18, 18);                     // eye
     c.solid(Qt::black);
@@ -133,7 +140,6 @@ void flower(Canvas& c)
 {
     auto& p = c.p;
     p.drawLine(0, 540, kSide, 540);
-    p.drawRect(290, 300, 20, 240);                        // stem
     QPainterPath leaf;
     leaf.moveTo(300, 450);
     leaf.cubicTo(360, 380, 440, 400, 460, 420);
@@ -144,6 +150,9 @@ void flower(Canvas& c)
     leaf2.cubicTo(240, 340, 160, 350, 140, 370);
     leaf2.cubicTo(180, 420, 250, 430, 300, 400);
     p.drawPath(leaf2);
+    c.solid(Qt::white);
+    p.drawRect(290, 300, 20, 240);                        // stem, over the leaves
+    c.hollow();
     c.solid(Qt::white);
     for (int i = 0; i < 6; ++i) {                         // petals, over the stem
         p.save();
@@ -255,7 +264,7 @@ void snowman(Canvas& c)
     p.drawEllipse(QPointF(300, 130), 62, 58);             // head
     c.hollow();
     p.drawRect(255, 30, 90, 50);                          // hat
-    p.drawRect(235, 78, 130, 14);
+    p.drawRect(235, 80, 130, 14);
     c.solid(Qt::black);
     for (QPointF e : {QPointF(280, 120), QPointF(320, 120), QPointF(300, 230), QPointF(300, 270), QPointF(300, 310)})
         p.drawEllipse(e, 7, 7);                           // eyes and buttons
@@ -301,9 +310,9 @@ void boat(Canvas& c)
 {
     auto& p = c.p;
     QPainterPath sea;                                     // the sea
-    sea.moveTo(0, 470);
+    sea.moveTo(0, 505);
     for (int x = 0; x < kSide; x += 100)
-        sea.cubicTo(x + 25, 450, x + 75, 490, x + 100, 470);
+        sea.cubicTo(x + 25, 485, x + 75, 525, x + 100, 505);
     p.drawPath(sea);
     p.drawPolygon(polygon({{90, 380}, {510, 380}, {440, 470}, {160, 470}})); // hull
     p.drawRect(296, 80, 8, 300);                          // mast

@@ -9,6 +9,7 @@
 #include "controls/save_dialog.h"
 #include "help/help_window.h"
 #include "layout.h"
+#include "media_player.h"
 #include "pages/colouring.h"
 #include "program_folder.h"
 
@@ -134,6 +135,7 @@ void TfmMain::createControls()
     btnExit->setObjectName(QStringLiteral("btnExit"));
 
     fileslist = std::make_unique<FileList>();
+    mPlayer1 = std::make_unique<MediaPlayer>(); // opens nothing until a voice is asked for
     sdSaveFile = nullptr; // made at the first save: building it costs start-up time
 }
 
@@ -220,6 +222,16 @@ void TfmMain::FormMouseMove(QWidget* sender, int x, int y)
 
 void TfmMain::imgCol1Click(PictureControl* sender)
 {
+    // Sound step: the colour's name from Voices/, cutting off a voice still sounding.
+    // Unticked, nothing about voices is touched; a missing voice is no error. A voice
+    // that cannot be opened ends the click here, before the colour changes.
+    if (cbSound->isChecked()) {
+        mPlayer1->FileName = programFolder_ + QStringLiteral("Voices/") + sender->hint + QStringLiteral(".wav");
+        if (fileExists(mPlayer1->FileName)) {
+            mPlayer1->Open();
+            mPlayer1->Play();
+        }
+    }
     // Colour step: the paint colour is the swatch picture's sample pixel, and the
     // brush's tuft is flooded with it.
     PaintColor = sender->picture()->bitmap().pixel(10, 10);

@@ -11,6 +11,7 @@
 class BitButton;
 class FileList;
 class FileNameLabel;
+class MediaPlayer;
 class PictureControl;
 class SaveDialog;
 
@@ -35,6 +36,7 @@ public:
     BitButton* btnSave;
     SaveDialog* sdSaveFile;
     PictureControl *imgCol13, *imgCol14;
+    std::unique_ptr<MediaPlayer> mPlayer1;
     BitButton* btnPrev;
     QCheckBox* cbSound;
     PictureControl *imgCol15, *imgCol16, *imgCol17, *imgCol18, *imgCol19, *imgCol20;
