@@ -5,11 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 int main(int argc, char** argv)
 {
+    // One file a process: tests run in parallel, and a shared one could be read half-written.
+    const QString config = QDir::temp().filePath(QStringLiteral("pimbola-offscreen-%1.json").arg(getpid()));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        const QString config = QDir::temp().filePath(QStringLiteral("pimbola-offscreen.json"));
         QFile file(config);
         if (file.open(QIODevice::WriteOnly))
             file.write(R"({"windowFrameMargins":false,"screens":[{"name":"s","x":0,"y":0,"width":1280,"height":1024,)"
@@ -18,5 +20,7 @@ int main(int argc, char** argv)
     }
     Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    QFile::remove(config);
+    return status;
 }
