@@ -90,10 +90,16 @@ TEST(MainWindowLayout, EveryControlAtItsPlaceWithItsTexts)
 TEST(MainWindowLayout, TabCycleStackingAndCursors)
 {
     ProgramFolder folder;
-    folder.addPage("a.bmp");
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        folder.addPage(name);
     Program program(folder);
     TfmMain& w = *program.main;
     EXPECT_EQ(QApplication::focusWidget(), w.btnNext);
+    // Enter and Space press the focused button: right after start, the next page.
+    QTest::keyClick(w.btnNext, Qt::Key_Return);
+    EXPECT_EQ(w.lFileName->text(), "b.bmp");
+    QTest::keyClick(w.btnNext, Qt::Key_Space);
+    EXPECT_EQ(w.lFileName->text(), "c.bmp");
     QStringList cycle;
     QWidget* at = w.btnPrev;
     for (int i = 0; i < 6; ++i, at = at->nextInFocusChain()) {
@@ -102,6 +108,7 @@ TEST(MainWindowLayout, TabCycleStackingAndCursors)
         cycle << at->objectName();
     }
     EXPECT_EQ(cycle, QStringList({"btnPrev", "btnNext", "btnSave", "btnHelp", "cbSound", "btnExit"}));
+
     EXPECT_TRUE(w.cbSound->isChecked());
 
     // The brush above every picture and the label; buttons above the brush.
