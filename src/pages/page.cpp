@@ -4,6 +4,7 @@
 #include "byte_page.h"
 #include "icon_decoder.h"
 #include "jpeg_decoder.h"
+#include "metafile_page.h"
 #include "raster/bmp_codec.h"
 #include "raster/byte_source.h"
 #include "raster/error.h"
@@ -81,7 +82,9 @@ std::unique_ptr<Page> loadPage(const std::string& path)
     case PageKind::Metafile:
         break;
     }
-    throw raster::Error("Metafile pages cannot be shown yet");
+    const MetafilePage::Flavour flavour = lowered(extensionOf(path)) == "wmf" ? MetafilePage::Flavour::Wmf
+                                                                            : MetafilePage::Flavour::Emf;
+    return std::make_unique<MetafilePage>(flavour, file.readAll());
 }
 
 } // namespace pages

@@ -1,6 +1,5 @@
 #include "messages.h"
 
-#include "size_limits.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -44,9 +43,9 @@ std::string jpegError(int code)
     return joined({"JPEG error #", std::to_string(code)});
 }
 
-std::string pictureTooLarge(long long width, long long height)
+std::string pictureTooLarge(long long width, long long height, int limit)
 {
-    const std::string side = std::to_string(kMaxSide);
+    const std::string side = std::to_string(limit);
     return joined({"The picture is too large (", std::to_string(width), " x ", std::to_string(height),
                    " pixels; at most ", side, " x ", side, " can be shown)"});
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "size_limits.h"
+
 #include <string>
 
 // Every message the picture layers can raise, in one table. Texts with %s or %d are
@@ -17,6 +19,6 @@ std::string cannotOpen(const std::string& path, int errorNumber);   // Cannot op
 std::string cannotCreate(const std::string& path, int errorNumber); // Cannot create file "%s". %s
 std::string unknownExtension(const std::string& extension);       // Unknown picture file extension (.%s)
 std::string jpegError(int code);                                   // JPEG error #%d
-std::string pictureTooLarge(long long width, long long height);
+std::string pictureTooLarge(long long width, long long height, int limit = kMaxSide);
 
 } // namespace raster::msg

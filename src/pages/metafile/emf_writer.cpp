@@ -1,0 +1,291 @@
+// Writing a drawing as an enhanced metafile: shapes as paths with their own pen and
+// brush, texts with their own font, images as DIBs. Logical units are 1/16 pixel.
+#include "dib_image.h"
+#include "metafile_io.h"
+#include "record_writer.h"
+
+#include <QFontInfo>
+
+#include <cmath>
+
+namespace metafile {
+
+namespace {
+
+constexpr int kUnits = 16; // logical units a pixel
+constexpr std::uint32_t kStockNullBrush = 0x80000005, kStockNullPen = 0x80000008, kStockSystemFont = 0x8000000D;
+
+int hatchIndex(Qt::BrushStyle s)
+{
+    switch (s) {
+    case Qt::HorPattern: return 0;
+    case Qt::VerPattern: return 1;
+    case Qt::FDiagPattern: return 2;
+    case Qt::BDiagPattern: return 3;
+    case Qt::CrossPattern: return 4;
+    default: return 5;
+    }
+}
+
+int penStyleBits(const Pen& pen)
+{
+    if (!pen.visible)
+        return 5;
+    int style = 0;
+    switch (pen.style) {
+    case Qt::DashLine: style = 1; break;
+    case Qt::DotLine: style = 2; break;
+    case Qt::DashDotLine: style = 3; break;
+    case Qt::DashDotDotLine: style = 4; break;
+    default: break;
+    }
+    if (pen.cap == Qt::SquareCap) style |= 0x100;
+    if (pen.cap == Qt::FlatCap) style |= 0x200;
+    if (pen.join == Qt::BevelJoin) style |= 0x1000;
+    if (pen.join == Qt::MiterJoin) style |= 0x2000;
+    return style;
+}
+
+class EmfWriter {
+public:
+    explicit EmfWriter(const Drawing& d) : d_(d) {}
+
+    std::vector<std::uint8_t> write()
+    {
+        header();
+        simple(17, {8});                                   // MM_ANISOTROPIC
+        pointRecord(9, d_.size.width() * kUnits, d_.size.height() * kUnits); // window extent
+        pointRecord(11, d_.size.width(), d_.size.height());                  // viewport extent
+        simple(22, {24});                                  // text from its baseline, left
+        for (const Item& item : d_.items) {
+            if (item.clipped)
+                clipTo(item.clip);
+            switch (item.kind) {
+            case Item::Kind::Shape: shape(item); break;
+            case Item::Kind::Text: text(item); break;
+            case Item::Kind::Image: image(item); break;
+            }
+            if (item.clipped)
+                simple(34, {std::uint32_t(-1)});           // RestoreDC
+        }
+        begin(14);                                          // EOF
+        w_.u32(0);
+        w_.u32(0x10);
+        w_.u32(20);
+        end();
+        w_.patch32(48, std::uint32_t(w_.size()));
+        w_.patch32(52, records_);
+        return std::move(w_.data());
+    }
+
+private:
+    static int units(double px) { return int(std::lround(px * kUnits)); }
+
+    void begin(std::uint32_t type)
+    {
+        start_ = w_.size();
+        w_.u32(type);
+        w_.u32(0);
+    }
+    void end()
+    {
+        w_.pad(4);
+        w_.patch32(start_ + 4, std::uint32_t(w_.size() - start_));
+        ++records_;
+    }
+    void simple(std::uint32_t type, std::initializer_list<std::uint32_t> values)
+    {
+        begin(type);
+        for (std::uint32_t v : values)
+            w_.u32(v);
+        end();
+    }
+    void pointRecord(std::uint32_t type, int x, int y) { simple(type, {std::uint32_t(x), std::uint32_t(y)}); }
+
+    void header()
+    {
+        const int w = d_.size.width(), h = d_.size.height();
+        begin(1);
+        w_.s32(0); w_.s32(0); w_.s32(w - 1); w_.s32(h - 1);                    // bounds, device pixels
+        w_.s32(0); w_.s32(0);
+        w_.s32(int(std::lround(w * 2540.0 / 96)) - 1); w_.s32(int(std::lround(h * 2540.0 / 96)) - 1); // frame, 0.01 mm
+        w_.u32(0x464D4520);
+        w_.u32(0x10000);
+        w_.u32(0); w_.u32(0);                              // bytes and records, patched at the end
+        w_.u16(3); w_.u16(0);                              // handles: the table plus slot 0
+        w_.u32(0); w_.u32(0); w_.u32(0);                   // no description or palette
+        w_.s32(9600); w_.s32(9600);                        // a reference device of 96 pixels an inch
+        w_.s32(2540); w_.s32(2540);
+        end();
+    }
+
+    void pathOf(const QPainterPath& path)
+    {
+        simple(59, {});                                    // BeginPath
+        QPointF start;
+        for (int i = 0; i < path.elementCount(); ++i) {
+            const QPainterPath::Element e = path.elementAt(i);
+            if (e.isMoveTo()) {
+                if (i > 0 && QPointF(path.elementAt(i - 1)) == start)
+                    simple(61, {});                         // CloseFigure
+                start = e;
+                pointRecord(27, units(e.x), units(e.y));
+            } else if (e.isLineTo()) {
+                pointRecord(54, units(e.x), units(e.y));
+            } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+                begin(5);                                  // PolyBezierTo
+                for (int k = 0; k < 4; ++k)
+                    w_.s32(0);
+                w_.u32(3);
+                for (int k = 0; k < 3; ++k) {
+                    w_.s32(units(path.elementAt(i + k).x));
+                    w_.s32(units(path.elementAt(i + k).y));
+                }
+                end();
+                i += 2;
+            }
+        }
+        if (path.elementCount() > 1 && QPointF(path.elementAt(path.elementCount() - 1)) == start)
+            simple(61, {});
+        simple(60, {});                                    // EndPath
+    }
+
+    void clipTo(const QPainterPath& clip)
+    {
+        simple(33, {});                                    // SaveDC
+        pathOf(clip);
+        simple(67, {5});                                   // SelectClipPath, replacing
+    }
+
+    void shape(const Item& item)
+    {
+        // Pen in slot 1, brush in slot 2, for this shape only.
+        begin(95);                                         // ExtCreatePen
+        w_.u32(1);
+        w_.u32(0); w_.u32(0); w_.u32(0); w_.u32(0);         // no bitmap
+        const bool geometric = item.pen.width > 0;
+        w_.u32(std::uint32_t(penStyleBits(item.pen) | (geometric ? 0x10000 : 0)));
+        w_.u32(std::uint32_t(geometric ? units(item.pen.width) : 1));
+        w_.u32(item.pen.visible ? 0 : 1);                  // brush style of the line
+        w_.colour(item.pen.colour);
+        w_.u32(0);
+        w_.u32(0);
+        end();
+        if (item.brush.kind == Brush::Kind::Pattern && !item.brush.pattern.isNull()) {
+            const std::vector<std::uint8_t> dib = dibBytes(item.brush.pattern);
+            begin(94);                                     // CreateDIBPatternBrushPt
+            w_.u32(2); w_.u32(0);
+            w_.u32(32); w_.u32(40);                         // header at 32, 40 bytes
+            w_.u32(72); w_.u32(std::uint32_t(dib.size() - 40));
+            w_.bytes(dib);
+            end();
+        } else {
+            begin(39);                                     // CreateBrushIndirect
+            w_.u32(2);
+            const int style = item.brush.kind == Brush::Kind::Null ? 1 : item.brush.kind == Brush::Kind::Hatch ? 2 : 0;
+            w_.u32(std::uint32_t(style));
+            w_.colour(item.brush.colour);
+            w_.u32(std::uint32_t(hatchIndex(item.brush.hatch)));
+            end();
+        }
+        simple(37, {1});
+        simple(37, {2});
+        simple(19, {item.path.fillRule() == Qt::WindingFill ? 2u : 1u});
+        simple(18, {item.opaqueBackground ? 2u : 1u});
+        begin(25);
+        w_.colour(item.background);
+        end();
+        pathOf(item.path);
+        simple(item.fill && item.stroke ? 63 : item.fill ? 62 : 64, {0, 0, 0, 0});
+        simple(37, {kStockNullPen});
+        simple(37, {kStockNullBrush});
+        simple(40, {1});
+        simple(40, {2});
+    }
+
+    void text(const Item& item)
+    {
+        begin(82);                                         // ExtCreateFontIndirectW, slot 1
+        w_.u32(1);
+        const QFontInfo info(item.font);
+        w_.s32(-units(item.font.pixelSize() > 0 ? item.font.pixelSize() : info.pixelSize()));
+        w_.s32(0);
+        w_.s32(int(std::lround(item.angle * 10)));
+        w_.s32(int(std::lround(item.angle * 10)));
+        w_.s32(item.font.weight());
+        w_.u8(item.font.italic()); w_.u8(item.font.underline()); w_.u8(item.font.strikeOut()); w_.u8(1);
+        w_.u8(0); w_.u8(0); w_.u8(0); w_.u8(0);
+        const QString face = item.font.family().left(31);
+        for (int k = 0; k < 32; ++k)
+            w_.u16(k < face.size() ? face.at(k).unicode() : 0);
+        end();
+        simple(37, {1});
+        begin(24);
+        w_.colour(item.textColour);
+        end();
+        simple(18, {item.opaqueBackground ? 2u : 1u});
+        begin(25);
+        w_.colour(item.background);
+        end();
+        // The baseline start: the reference point moved by the offset along the text.
+        QTransform along;
+        along.rotate(-item.angle);
+        const QPointF baseline = item.origin + along.map(item.offset);
+        begin(84);                                         // ExtTextOutW
+        for (int k = 0; k < 4; ++k)
+            w_.s32(0);
+        w_.u32(1);
+        w_.f32(1); w_.f32(1);
+        w_.s32(units(baseline.x())); w_.s32(units(baseline.y()));
+        w_.u32(std::uint32_t(item.text.size()));
+        w_.u32(76);                                        // the string after this fixed part
+        w_.u32(0);
+        for (int k = 0; k < 4; ++k)
+            w_.s32(0);
+        w_.u32(0);                                         // no spacing array
+        for (QChar c : item.text)
+            w_.u16(c.unicode());
+        end();
+        simple(37, {kStockSystemFont});
+        simple(40, {1});
+    }
+
+    void image(const Item& item)
+    {
+        const std::vector<std::uint8_t> dib = dibBytes(item.image);
+        begin(81);                                         // StretchDIBits
+        for (int k = 0; k < 4; ++k)
+            w_.s32(0);
+        w_.s32(units(item.target.x())); w_.s32(units(item.target.y()));
+        w_.s32(0); w_.s32(0);
+        w_.s32(item.image.width()); w_.s32(item.image.height());
+        w_.u32(80); w_.u32(40);                             // header right after the fixed part
+        w_.u32(120); w_.u32(std::uint32_t(dib.size() - 40));
+        w_.u32(0);
+        w_.u32(0x00CC0020);                                // SRCCOPY
+        w_.s32(units(item.target.width())); w_.s32(units(item.target.height()));
+        w_.bytes(dib);
+        end();
+    }
+
+    const Drawing& d_;
+    RecordWriter w_;
+    std::size_t start_ = 0;
+    std::uint32_t records_ = 0;
+};
+
+} // namespace
+
+void RecordWriter::f32(float v)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    u32(bits);
+}
+
+std::vector<std::uint8_t> writeEmf(const Drawing& drawing)
+{
+    return EmfWriter(drawing).write();
+}
+
+} // namespace metafile

@@ -1,0 +1,262 @@
+// Writing a drawing as a placeable Windows metafile. The format has no paths or
+// curves: shapes are flattened to polygons, clips to their bounding rectangles.
+#include "dib_image.h"
+#include "metafile_io.h"
+#include "pages/text_encoding.h"
+#include "record_writer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace metafile {
+
+namespace {
+
+int hatchIndex(Qt::BrushStyle s)
+{
+    switch (s) {
+    case Qt::HorPattern: return 0;
+    case Qt::VerPattern: return 1;
+    case Qt::FDiagPattern: return 2;
+    case Qt::BDiagPattern: return 3;
+    case Qt::CrossPattern: return 4;
+    default: return 5;
+    }
+}
+
+int penStyle(const Pen& pen)
+{
+    if (!pen.visible)
+        return 5;
+    switch (pen.style) {
+    case Qt::DashLine: return 1;
+    case Qt::DotLine: return 2;
+    case Qt::DashDotLine: return 3;
+    case Qt::DashDotDotLine: return 4;
+    default: return 0;
+    }
+}
+
+bool hasCyrillic(const QString& s)
+{
+    return std::any_of(s.begin(), s.end(), [](QChar c) { return c.unicode() >= 0x0400 && c.unicode() < 0x0500; });
+}
+
+class WmfWriter {
+public:
+    explicit WmfWriter(const Drawing& d) : d_(d)
+    {
+        // Coordinates are 16-bit: as fine a unit as the picture's size allows.
+        const int side = std::max({d.size.width(), d.size.height(), 1});
+        scale_ = std::clamp(32767 / side, 1, 16);
+    }
+
+    std::vector<std::uint8_t> write()
+    {
+        placeableHeader();
+        w_.u16(1); w_.u16(9); w_.u16(0x0300);              // on disk, 9-word header, version 3
+        w_.u32(0);                                         // size in words, patched
+        w_.u16(3);                                         // objects at once: pen, brush, font
+        w_.u32(0);                                         // largest record, patched
+        w_.u16(0);
+        record(0x0103, {8});                               // MM_ANISOTROPIC
+        record(0x020B, {0, 0});                            // window origin
+        record(0x020C, {d_.size.height() * scale_, d_.size.width() * scale_});
+        record(0x012E, {24});                              // text from its baseline, left
+        for (const Item& item : d_.items) {
+            if (item.clipped) {
+                record(0x001E, {});                        // SaveDC
+                const QRectF r = item.clip.boundingRect();
+                record(0x0416, {u(r.bottom()), u(r.right()), u(r.top()), u(r.left())});
+            }
+            switch (item.kind) {
+            case Item::Kind::Shape: shape(item); break;
+            case Item::Kind::Text: text(item); break;
+            case Item::Kind::Image: image(item); break;
+            }
+            if (item.clipped)
+                record(0x0127, {-1});
+        }
+        record(0x0000, {});                                // EOF
+        w_.patch32(22 + 6, std::uint32_t((w_.size() - 22) / 2));
+        w_.patch32(22 + 12, maxRecordWords_);
+        return std::move(w_.data());
+    }
+
+private:
+    int u(double px) const { return int(std::lround(px * scale_)); }
+
+    void placeableHeader()
+    {
+        const std::uint16_t words[10] = {0xCDD7, 0x9AC6, 0, 0, 0, std::uint16_t(d_.size.width() * scale_),
+                                         std::uint16_t(d_.size.height() * scale_), std::uint16_t(96 * scale_), 0, 0};
+        std::uint16_t checksum = 0;
+        for (std::uint16_t word : words) {
+            w_.u16(word);
+            checksum ^= word;
+        }
+        w_.u16(checksum);
+    }
+
+    std::size_t begin(std::uint16_t function)
+    {
+        const std::size_t start = w_.size();
+        w_.u32(0);
+        w_.u16(function);
+        return start;
+    }
+    void end(std::size_t start)
+    {
+        w_.pad(2);
+        const auto words = std::uint32_t((w_.size() - start) / 2);
+        w_.patch32(start, words);
+        maxRecordWords_ = std::max(maxRecordWords_, words);
+    }
+    void record(std::uint16_t function, std::initializer_list<int> words)
+    {
+        const std::size_t start = begin(function);
+        for (int v : words)
+            w_.s16(v);
+        end(start);
+    }
+
+    void pen(const Pen& p)
+    {
+        const std::size_t start = begin(0x02FA);
+        w_.u16(std::uint32_t(penStyle(p)));
+        w_.s16(p.width > 0 ? u(p.width) : 0);
+        w_.s16(0);
+        w_.colour(p.colour);
+        end(start);
+    }
+    void brush(const Brush& b)
+    {
+        if (b.kind == Brush::Kind::Pattern && !b.pattern.isNull()) {
+            const std::size_t start = begin(0x0142);
+            w_.u16(5);                                     // BS_DIBPATTERNPT
+            w_.u16(0);
+            w_.bytes(dibBytes(b.pattern));
+            end(start);
+            return;
+        }
+        const std::size_t start = begin(0x02FC);
+        w_.u16(b.kind == Brush::Kind::Null ? 1 : b.kind == Brush::Kind::Hatch ? 2 : 0);
+        w_.colour(b.colour);
+        w_.u16(std::uint32_t(hatchIndex(b.hatch)));
+        end(start);
+    }
+    void select(int slot) { record(0x012D, {slot}); }
+    void remove(int slot) { record(0x01F0, {slot}); }
+
+    void shape(const Item& item)
+    {
+        Pen outline = item.pen;                            // slot 0
+        outline.visible = item.pen.visible && item.stroke;
+        pen(outline);
+        Brush inside = item.brush;                         // slot 1
+        if (!item.fill)
+            inside.kind = Brush::Kind::Null;
+        brush(inside);
+        select(0);
+        select(1);
+        record(0x0106, {item.path.fillRule() == Qt::WindingFill ? 2 : 1});
+        record(0x0102, {item.opaqueBackground ? 2 : 1});
+        {
+            const std::size_t start = begin(0x0201);
+            w_.colour(item.background);
+            end(start);
+        }
+        const QList<QPolygonF> polygons = item.path.toSubpathPolygons();
+        if (item.fill) {
+            const std::size_t start = begin(0x0538);
+            w_.u16(std::uint32_t(polygons.size()));
+            for (const QPolygonF& p : polygons)
+                w_.u16(std::uint32_t(p.size()));
+            for (const QPolygonF& p : polygons)
+                for (const QPointF& pt : p) {
+                    w_.s16(u(pt.x()));
+                    w_.s16(u(pt.y()));
+                }
+            end(start);
+        } else if (item.stroke) {
+            for (const QPolygonF& p : polygons) {
+                const std::size_t start = begin(0x0325);
+                w_.u16(std::uint32_t(p.size()));
+                for (const QPointF& pt : p) {
+                    w_.s16(u(pt.x()));
+                    w_.s16(u(pt.y()));
+                }
+                end(start);
+            }
+        }
+        remove(0);
+        remove(1);
+    }
+
+    void text(const Item& item)
+    {
+        const bool cyrillic = hasCyrillic(item.text);
+        const QByteArray bytes = cyrillic ? toWindows1251(item.text) : item.text.toLatin1();
+        {
+            const std::size_t start = begin(0x02FB);       // CreateFontIndirect, slot 0
+            w_.s16(-u(item.font.pixelSize() > 0 ? item.font.pixelSize() : 12));
+            w_.s16(0);
+            w_.s16(int(std::lround(item.angle * 10)));
+            w_.s16(int(std::lround(item.angle * 10)));
+            w_.s16(item.font.weight());
+            w_.u8(item.font.italic()); w_.u8(item.font.underline()); w_.u8(item.font.strikeOut());
+            w_.u8(cyrillic ? 204 : 0);
+            w_.u8(0); w_.u8(0); w_.u8(0); w_.u8(0);
+            const QByteArray face = item.font.family().toLatin1().left(31);
+            for (int k = 0; k < 32; ++k)
+                w_.u8(k < face.size() ? std::uint8_t(face[k]) : 0);
+            end(start);
+        }
+        select(0);
+        {
+            const std::size_t start = begin(0x0209);
+            w_.colour(item.textColour);
+            end(start);
+        }
+        record(0x0102, {item.opaqueBackground ? 2 : 1});
+        QTransform along;
+        along.rotate(-item.angle);
+        const QPointF baseline = item.origin + along.map(item.offset);
+        const std::size_t start = begin(0x0A32);           // ExtTextOut
+        w_.s16(u(baseline.y()));
+        w_.s16(u(baseline.x()));
+        w_.u16(std::uint32_t(bytes.size()));
+        w_.u16(0);
+        for (char c : bytes)
+            w_.u8(std::uint8_t(c));
+        end(start);
+        remove(0);
+    }
+
+    void image(const Item& item)
+    {
+        const std::size_t start = begin(0x0F43);           // StretchDIB
+        w_.u32(0x00CC0020);
+        w_.u16(0);
+        w_.s16(item.image.height()); w_.s16(item.image.width());
+        w_.s16(0); w_.s16(0);
+        w_.s16(u(item.target.height())); w_.s16(u(item.target.width()));
+        w_.s16(u(item.target.y())); w_.s16(u(item.target.x()));
+        w_.bytes(dibBytes(item.image));
+        end(start);
+    }
+
+    const Drawing& d_;
+    RecordWriter w_;
+    int scale_ = 16;
+    std::uint32_t maxRecordWords_ = 0;
+};
+
+} // namespace
+
+std::vector<std::uint8_t> writeWmf(const Drawing& drawing)
+{
+    return WmfWriter(drawing).write();
+}
+
+} // namespace metafile

@@ -1,0 +1,242 @@
+// Metafile pages: reading both flavours, drawing them, converting between them, and
+// refusing what is no metafile. Every test here has "Metafile" in its name.
+#include "pages/colouring.h"
+#include "pages/metafile/metafile_io.h"
+#include "pages/metafile_page.h"
+#include "pages/page.h"
+#include "raster/error.h"
+#include "support/bytes.h"
+#include "support/corpus.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+// A placeable WMF written record by record: bbox 0,0..200,100 at 96 units an inch, so
+// one unit is one pixel.
+class WmfBuilder {
+public:
+    WmfBuilder& record(std::uint16_t function, std::vector<int> words)
+    {
+        const std::uint32_t size = 3 + std::uint32_t(words.size());
+        put32(records_, size);
+        put16(records_, function);
+        for (int w : words)
+            put16(records_, std::uint16_t(std::int16_t(w)));
+        return *this;
+    }
+    Bytes build(std::uint16_t objects = 4, bool withEof = true) const
+    {
+        Bytes out;
+        const std::uint16_t head[10] = {0xCDD7, 0x9AC6, 0, 0, 0, 200, 100, 96, 0, 0};
+        std::uint16_t checksum = 0;
+        for (std::uint16_t w : head) {
+            put16(out, w);
+            checksum ^= w;
+        }
+        put16(out, checksum);
+        put16(out, 1); put16(out, 9); put16(out, 0x300);
+        put32(out, 0); put16(out, objects); put32(out, 0); put16(out, 0);
+        out.insert(out.end(), records_.begin(), records_.end());
+        if (withEof)
+            put32(out, 3), put16(out, 0);
+        return out;
+    }
+    static void put16(Bytes& b, std::uint32_t v) { b.push_back(std::uint8_t(v)); b.push_back(std::uint8_t(v >> 8)); }
+    static void put32(Bytes& b, std::uint32_t v) { put16(b, v & 0xFFFF); put16(b, v >> 16); }
+
+private:
+    Bytes records_;
+};
+
+// A red ellipse filling the left half, a blue line along the right half's middle.
+WmfBuilder redEllipseBlueLine()
+{
+    WmfBuilder b;
+    b.record(0x0103, {8})                                    // MM_ANISOTROPIC
+        .record(0x020B, {0, 0})                              // window origin
+        .record(0x020C, {100, 200})                          // window extent
+        .record(0x02FC, {0, 0x00FE, 0x0001, 0})              // solid brush (254, 0, 1)... colour words
+        .record(0x02FA, {5, 0, 0, 0, 0})                     // null pen
+        .record(0x012D, {0})
+        .record(0x012D, {1})
+        .record(0x0418, {95, 95, 5, 5})                      // ellipse: bottom, right, top, left
+        .record(0x02FA, {0, 5, 0, 0, 0x00FF})                // solid pen 5 wide, blue
+        .record(0x012D, {2})
+        .record(0x0214, {50, 110})                           // move to (110, 50)
+        .record(0x0213, {50, 190});                          // line to (190, 50)
+    return b;
+}
+
+QRgb at(const QImage& image, int x, int y) { return image.pixel(x, y); }
+
+void expectRedEllipseBlueLine(const QImage& image)
+{
+    ASSERT_EQ(image.size(), QSize(200, 100));
+    EXPECT_EQ(at(image, 50, 50), qRgb(254, 0, 1)) << "inside the ellipse";
+    EXPECT_EQ(at(image, 150, 50), qRgb(0, 0, 255)) << "on the line";
+    EXPECT_EQ(qAlpha(at(image, 2, 2)), 0) << "outside everything: the window shows";
+    EXPECT_EQ(qAlpha(at(image, 150, 80)), 0);
+}
+
+QImage drawn(const Bytes& bytes, bool wmf)
+{
+    return metafile::render(wmf ? metafile::readWmf(bytes) : metafile::readEmf(bytes)).convertToFormat(QImage::Format_ARGB32);
+}
+
+std::string errorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const raster::Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+TEST(MetafileDrawing, APlaceableWmfDrawsItsShapesAtTheirPlaces)
+{
+    expectRedEllipseBlueLine(drawn(redEllipseBlueLine().build(), true));
+}
+
+TEST(MetafileDrawing, ConvertingBetweenTheFlavoursKeepsThePicture)
+{
+    const metafile::Drawing original = metafile::readWmf(redEllipseBlueLine().build());
+    const Bytes emf = metafile::writeEmf(original);
+    expectRedEllipseBlueLine(drawn(emf, false));
+    const Bytes wmfAgain = metafile::writeWmf(metafile::readEmf(emf));
+    expectRedEllipseBlueLine(drawn(wmfAgain, true));
+}
+
+TEST(MetafilePage, SavesInTheFlavourTheNameAsksForAndCannotBeColoured)
+{
+    TempDir dir;
+    const Bytes original = redEllipseBlueLine().build();
+    writeFile(dir / "art.wmf", original);
+    auto page = pages::loadPage((dir / "art.wmf").string());
+    ASSERT_EQ(page->kind(), pages::PageKind::Metafile);
+    EXPECT_EQ(page->size(), QSize(200, 100));
+    EXPECT_EQ(errorOf([&] { pages::paintArea(*page, 50, 50, 0xFF); }), "Can only modify an image if it contains a bitmap");
+
+    page->save((dir / "same.WMF").string());
+    EXPECT_EQ(readFile(dir / "same.WMF"), original) << "its own flavour: its own bytes";
+    for (const char* name : {"other.emf", "other.bmp"}) {
+        page->save((dir / name).string());
+        const Bytes written = readFile(dir / name);
+        ASSERT_GT(written.size(), 44u);
+        EXPECT_EQ(u32At(written, 40), 0x464D4520u) << name << " is an enhanced metafile";
+        expectRedEllipseBlueLine(drawn(written, false));
+    }
+    // An EMF page saved under a .wmf name converts the other way.
+    auto emfPage = pages::loadPage((dir / "other.emf").string());
+    emfPage->save((dir / "back.wmf").string());
+    expectRedEllipseBlueLine(pages::loadPage((dir / "back.wmf").string())->image().convertToFormat(QImage::Format_ARGB32));
+}
+
+TEST(MetafileDrawing, ADamagedRecordEndsTheDrawingThere)
+{
+    WmfBuilder b = redEllipseBlueLine();
+    b.record(0x0324, {30000, 1, 1});                         // a polygon promising more points than it has
+    b.record(0x041B, {100, 200, 0, 0});                      // never reached: would cover everything
+    const QImage image = drawn(b.build(), true);
+    EXPECT_EQ(at(image, 50, 50), qRgb(254, 0, 1));
+    EXPECT_EQ(qAlpha(at(image, 2, 2)), 0);
+}
+
+TEST(MetafileDrawing, AHugeObjectTableAndObjectsOutsideItAreHarmless)
+{
+    WmfBuilder b = redEllipseBlueLine();
+    b.record(0x012D, {30000}).record(0x01F0, {-5});
+    expectRedEllipseBlueLine(drawn(b.build(65535), true));
+}
+
+struct Refusal {
+    const char* name;
+    std::function<Bytes()> make;
+    bool wmf;
+    const char* message;
+};
+
+class MetafileRefused : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(MetafileRefused, WithItsMessage)
+{
+    const Refusal& r = GetParam();
+    const Bytes bytes = r.make();
+    EXPECT_EQ(errorOf([&] { r.wmf ? metafile::readWmf(bytes) : metafile::readEmf(bytes); }), r.message);
+}
+
+Bytes patched(Bytes b, std::size_t at, std::vector<std::uint8_t> with)
+{
+    for (std::size_t i = 0; i < with.size(); ++i)
+        b[at + i] = with[i];
+    return b;
+}
+
+Bytes emfFile() { return metafile::writeEmf(metafile::readWmf(redEllipseBlueLine().build())); }
+
+INSTANTIATE_TEST_SUITE_P(Cases, MetafileRefused, ::testing::Values(
+    Refusal{"Empty", [] { return Bytes{}; }, true, "Metafile is not valid"},
+    Refusal{"NoPlaceableHeader", [] { return Bytes(redEllipseBlueLine().build().begin() + 22, redEllipseBlueLine().build().end()); }, true, "Metafile is not valid"},
+    Refusal{"WrongChecksum", [] { return patched(redEllipseBlueLine().build(), 20, {0x12, 0x34}); }, true, "Metafile is not valid"},
+    Refusal{"NoEndRecord", [] { return redEllipseBlueLine().build(4, false); }, true, "Metafile is not valid"},
+    Refusal{"Truncated", [] { Bytes b = redEllipseBlueLine().build(); b.resize(b.size() / 2); return b; }, true, "Metafile is not valid"},
+    Refusal{"RecordPastTheEnd", [] { return patched(redEllipseBlueLine().build(), 40, {0xFF, 0xFF, 0xFF, 0x7F}); }, true, "Metafile is not valid"},
+    Refusal{"ZeroRecordSize", [] { return patched(redEllipseBlueLine().build(), 40, {0, 0, 0, 0}); }, true, "Metafile is not valid"},
+    Refusal{"NoEmfSignature", [] { return patched(emfFile(), 40, {1, 2, 3, 4}); }, false, "Metafile is not valid"},
+    Refusal{"EmfTruncated", [] { Bytes b = emfFile(); b.resize(b.size() - 30); return b; }, false, "Metafile is not valid"},
+    Refusal{"EmfHugeBounds", [] { return patched(emfFile(), 32, {0, 0, 0, 0x70, 0, 0, 0, 0x70}); }, false,
+            "The picture is too large (71019144 x 71019144 pixels; at most 4096 x 4096 can be shown)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The public samples: good ones look like their references, the rest load or are
+// refused cleanly.
+TEST(MetafileCorpus, SamplesRenderLikeTheirReferences)
+{
+    const std::filesystem::path corpus = corpusDir();
+    if (corpus.empty())
+        GTEST_SKIP() << "the shared corpus is not beside the project";
+    const std::filesystem::path dir = corpus / "metafiles";
+    for (const ManifestRow& row : readManifest(dir / "MANIFEST.tsv")) {
+        const std::string file = row.at("file"), cls = row.at("class");
+        SCOPED_TRACE(file);
+        std::unique_ptr<pages::Page> page;
+        std::string error;
+        try {
+            page = pages::loadPage((dir / file).string());
+        } catch (const raster::Error& e) {
+            error = e.what();
+        }
+        if (cls == "bad") {
+            EXPECT_FALSE(page) << "a bad file loaded";
+            EXPECT_FALSE(error.empty());
+            continue;
+        }
+        if (cls == "good") {
+            ASSERT_TRUE(page) << error;
+        }
+        if (!page)
+            continue;
+        const auto ref = dir / "ref/libreoffice-96dpi" / (std::filesystem::path(file).filename().string() + ".png");
+        // Only good files are held to their references: the questionable ones draw part of
+        // their picture from EMF+ records, which a GDI renderer skips.
+        if (cls != "good" || !std::filesystem::exists(ref))
+            continue;
+        // References have transparent backgrounds; compare both over white.
+        QImage ours(page->size(), QImage::Format_ARGB32), theirs(QString::fromStdString(ref.string()));
+        ours.fill(Qt::white);
+        QPainter(&ours).drawImage(0, 0, page->image());
+        QImage flat(theirs.size(), QImage::Format_ARGB32);
+        flat.fill(Qt::white);
+        QPainter(&flat).drawImage(0, 0, theirs);
+        const Difference d = compareImages(ours, flat);
+        EXPECT_TRUE(d.sameSize) << ours.width() << "x" << ours.height() << " against " << theirs.width() << "x" << theirs.height();
+        EXPECT_LT(d.mean, 25.5) << "mean difference under 10%";
+    }
+}
+
+} // namespace
