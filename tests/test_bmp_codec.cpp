@@ -46,6 +46,8 @@ struct RoundTrip {
     int tableEntries; // as declared
 };
 
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
 class BmpRoundTrip : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(BmpRoundTrip, WritesTheHeldFormatFieldByFieldAndReadsItBack)
@@ -223,6 +225,8 @@ struct Damage {
     std::vector<std::uint8_t> with;
     const char* message;
 };
+
+void PrintTo(const Damage& c, std::ostream* os) { *os << c.name; }
 
 class BmpDamage : public ::testing::TestWithParam<Damage> {};
 

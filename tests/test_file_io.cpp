@@ -50,6 +50,8 @@ struct Refusal {
     const char* reason;
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) { *os << c.name; }
+
 class FileReplaceRefused : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(FileReplaceRefused, LeavesEverythingAsItWas)

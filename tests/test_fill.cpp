@@ -20,6 +20,8 @@ struct FillCase {
     const char* after;
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 class FillTable : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(FillTable, FillsExactlyTheRegion)

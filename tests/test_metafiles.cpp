@@ -161,6 +161,8 @@ struct Refusal {
     const char* message;
 };
 
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
 class MetafileRefused : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(MetafileRefused, WithItsMessage)
@@ -181,7 +183,7 @@ Bytes emfFile() { return metafile::writeEmf(metafile::readWmf(redEllipseBlueLine
 
 INSTANTIATE_TEST_SUITE_P(Cases, MetafileRefused, ::testing::Values(
     Refusal{"Empty", [] { return Bytes{}; }, true, "Metafile is not valid"},
-    Refusal{"NoPlaceableHeader", [] { return Bytes(redEllipseBlueLine().build().begin() + 22, redEllipseBlueLine().build().end()); }, true, "Metafile is not valid"},
+    Refusal{"NoPlaceableHeader", [] { const Bytes b = redEllipseBlueLine().build(); return Bytes(b.begin() + 22, b.end()); }, true, "Metafile is not valid"},
     Refusal{"WrongChecksum", [] { return patched(redEllipseBlueLine().build(), 20, {0x12, 0x34}); }, true, "Metafile is not valid"},
     Refusal{"NoEndRecord", [] { return redEllipseBlueLine().build(4, false); }, true, "Metafile is not valid"},
     Refusal{"Truncated", [] { Bytes b = redEllipseBlueLine().build(); b.resize(b.size() / 2); return b; }, true, "Metafile is not valid"},
