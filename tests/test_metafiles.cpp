@@ -10,6 +10,8 @@
 
 #include <QImage>
 #include <QPainter>
+
+#include <cstring>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -152,6 +154,79 @@ TEST(MetafileDrawing, AHugeObjectTableAndObjectsOutsideItAreHarmless)
     WmfBuilder b = redEllipseBlueLine();
     b.record(0x012D, {30000}).record(0x01F0, {-5});
     expectRedEllipseBlueLine(drawn(b.build(65535), true));
+}
+
+// An enhanced metafile written record by record: 100 x 100 pixels on a reference
+// device of 96 pixels an inch.
+class EmfBuilder {
+public:
+    EmfBuilder& record(std::uint32_t type, std::vector<std::int32_t> values, const Bytes& tail = {})
+    {
+        Bytes r;
+        WmfBuilder::put32(r, type);
+        WmfBuilder::put32(r, 0);
+        for (std::int32_t v : values)
+            WmfBuilder::put32(r, std::uint32_t(v));
+        r.insert(r.end(), tail.begin(), tail.end());
+        while (r.size() % 4)
+            r.push_back(0);
+        for (int i = 0; i < 4; ++i)
+            r[4 + std::size_t(i)] = std::uint8_t(r.size() >> (8 * i));
+        records_.insert(records_.end(), r.begin(), r.end());
+        return *this;
+    }
+    Bytes build() const
+    {
+        EmfBuilder all;
+        all.record(1, {0, 0, 99, 99, 0, 0, 2645, 2645, 0x464D4520, 0x10000, 0, 0, 4, 0, 0, 0, 9600, 9600, 2540, 2540});
+        Bytes out = all.records_;
+        out.insert(out.end(), records_.begin(), records_.end());
+        EmfBuilder eof;
+        eof.record(14, {0, 16, 20});
+        out.insert(out.end(), eof.records_.begin(), eof.records_.end());
+        return out;
+    }
+
+private:
+    Bytes records_;
+};
+
+std::int32_t floatBits(float f)
+{
+    std::int32_t v;
+    std::memcpy(&v, &f, 4);
+    return v;
+}
+
+TEST(MetafileDrawing, AnEmfDrawsPathsTransformsBitmapsAndText)
+{
+    // A 2 x 1 DIB, 24 bits: a green pixel and a yellow one.
+    const Bytes dib = {40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0,
+                       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0};
+    EmfBuilder b;
+    b.record(39, {1, 0, 0x000000FF, 0})                       // brush 1: solid red
+        .record(37, {1})
+        .record(37, {std::int32_t(0x80000008)})               // the stock null pen
+        .record(35, {floatBits(2), 0, 0, floatBits(2), 0, 0}) // world transform: twice the size
+        .record(59, {})                                        // a triangle as a path
+        .record(27, {5, 5})
+        .record(54, {25, 5})
+        .record(54, {5, 25})
+        .record(61, {})
+        .record(60, {})
+        .record(62, {0, 0, 0, 0})                              // FillPath
+        .record(36, {0, 0, 0, 0, 0, 0, 1})                     // back to identity
+        .record(81, {0, 0, 0, 0, 60, 60, 0, 0, 2, 1, 80, 40, 120, 8, 0, 0x00CC0020, 20, 10}, dib) // StretchDIBits
+        .record(24, {0x00FF0000})                              // blue text
+        .record(18, {1})
+        .record(22, {24});
+    const Bytes file = b.build();
+    const QImage image = drawn(file, false);
+    ASSERT_EQ(image.size(), QSize(100, 100));
+    EXPECT_EQ(at(image, 14, 14), qRgb(255, 0, 0)) << "inside the scaled triangle";
+    EXPECT_EQ(qAlpha(at(image, 40, 40)), 0) << "beyond its slanted side";
+    EXPECT_EQ(at(image, 64, 65), qRgb(0, 255, 0)) << "the bitmap's left half";
+    EXPECT_EQ(at(image, 75, 65), qRgb(255, 255, 0)) << "its right half";
 }
 
 struct Refusal {
