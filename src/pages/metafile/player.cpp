@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 
 namespace metafile {
@@ -189,9 +190,24 @@ void Player::remove(std::size_t slot)
         table_[slot].reset();
 }
 
+// Coordinates far outside any picture come from damaged or hostile mappings; drawing
+// them would only cost time, and non-finite ones could upset the rasteriser.
+static bool sane(const QRectF& r)
+{
+    constexpr double kFar = 1e7;
+    return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right()) && std::isfinite(r.bottom())
+        && std::abs(r.left()) < kFar && std::abs(r.top()) < kFar && std::abs(r.right()) < kFar
+        && std::abs(r.bottom()) < kFar;
+}
+
 void Player::add(Item item)
 {
     if (drawing_.items.size() >= kMaxItems)
+        return;
+    const QRectF extent = item.kind == Item::Kind::Shape ? item.path.boundingRect()
+        : item.kind == Item::Kind::Image                 ? item.target
+                                                         : QRectF(item.origin, QSizeF(1, 1));
+    if (!sane(extent) || (item.clipped && !sane(item.clip.boundingRect())))
         return;
     item.clip = dc_.clip;
     item.clipped = dc_.clipped;
@@ -413,7 +429,8 @@ void Player::textOut(QPointF at, const QString& text, std::optional<QRectF> opaq
     double pixels = pictureLength(spec.height);
     if (spec.height > 0)
         pixels *= 0.8; // a cell height holds the internal leading too
-    font.setPixelSize(std::max(1, int(std::lround(pixels == 0 ? 12 : pixels))));
+    // Glyphs larger than any picture we show would only cost memory.
+    font.setPixelSize(int(std::clamp(pixels == 0 ? 12.0 : pixels, 1.0, 2048.0)));
     font.setWeight(QFont::Weight(std::clamp(spec.weight == 0 ? 400 : spec.weight, 100, 900)));
     font.setItalic(spec.italic);
     font.setUnderline(spec.underline);
