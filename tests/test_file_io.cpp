@@ -3,7 +3,11 @@
 #include "support/bytes.h"
 
 #include <gtest/gtest.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace raster;
 using namespace testing_support;
@@ -76,5 +80,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, FileReplaceRefused, ::testing::Values(
     Refusal{"Folder", "folder.bmp", "Is a directory"},
     Refusal{"MissingFolder", "missing/cat.bmp", "No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A full disk, as the file-size limit makes one: the write fails part-way.
+TEST(FileReplace, AWriteThatFailsPartWayKeepsTheOldFileAndLeavesNoTemporaryOne)
+{
+    TempDir dir;
+    const Bytes old(5000, 'o');
+    writeFile(dir / "page.bmp", old);
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_IGN); // the write then fails with EFBIG instead of killing us
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string message = "(no error)";
+        try {
+            writeFileReplacing((dir / "page.bmp").string(), Bytes(100000, 'n'));
+        } catch (const Error& e) {
+            message = e.what();
+        }
+        (void)!write(pipeFds[1], message.data(), message.size());
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    char buffer[256] = {};
+    const ssize_t got = read(pipeFds[0], buffer, sizeof buffer - 1);
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(std::string(buffer, got > 0 ? std::size_t(got) : 0), "Stream write error");
+    EXPECT_EQ(readFile(dir / "page.bmp"), old);
+    EXPECT_EQ(entriesIn(dir.path()), 1u) << "no temporary file is left";
+}
 
 } // namespace

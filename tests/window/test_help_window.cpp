@@ -95,6 +95,28 @@ TEST(AboutWindow, ReadsTheTextAtEveryShowingAndKeepsItWhenTheFileGoes)
     EXPECT_EQ(text, "");
 }
 
+TEST(AboutWindow, ATextBeyondItsCapacityIsReportedAndBinaryBytesShowAsText)
+{
+    ProgramFolder folder;
+    folder.addBytes("readme.txt", {'k', 'e', 'p', 't'});
+    Program program(folder);
+    QString text;
+    showAbout(program, &text);
+    ASSERT_EQ(text, "kept");
+
+    // One byte more than the box takes: a sparse file, so the test stays cheap.
+    std::filesystem::resize_file(folder / "readme.txt", std::uintmax_t(help_layout::kMemoCapacityBytes) + 1);
+    EXPECT_EQ(showAbout(program, &text), QStringList{"window_tests|Text exceeds memo capacity.|3"});
+    EXPECT_EQ(text, "kept");
+
+    testing_support::Bytes binary;
+    for (int i = 0; i < 4096; ++i)
+        binary.push_back(std::uint8_t((i * 7919) >> 3));
+    folder.addBytes("readme.txt", binary);
+    EXPECT_TRUE(showAbout(program, &text).isEmpty());
+    EXPECT_GT(text.size(), 3000) << "shown as text, whatever it says";
+}
+
 TEST(AboutWindow, IsModalOverTheMainWindow)
 {
     ProgramFolder folder;

@@ -410,6 +410,28 @@ TEST(PageSteps, AVanishedPageIsNamedAndThePictureStays)
     EXPECT_EQ(w.lFileName->text(), "b.bmp");
 }
 
+TEST(PageSteps, APageDamagedOrReplacedAfterTheListingIsReportedNotFatal)
+{
+    ProgramFolder folder;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"})
+        folder.addPage(name);
+    Program program(folder);
+    TfmMain& w = *program.main;
+    pages::Page* shown = w.imgRuvaruzor->picture();
+    std::filesystem::resize_file(folder / "Images/b.bmp", 60);               // cut in its colour table
+    folder.addBytes("Images/c.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'b', 'm', 'p', '!', '!', '!', '!', '!', '!'});
+    std::filesystem::remove(folder / "Images/d.bmp");
+    std::filesystem::create_directory(folder / "Images/d.bmp");             // a folder where the page was
+    QStringList messages;
+    for (int i = 0; i < 3; ++i)
+        messages += messagesDuring([&] { QTest::mouseClick(w.btnNext, Qt::LeftButton); });
+    const QString folderPath = QString::fromStdString(std::filesystem::canonical(folder / "Images").string());
+    EXPECT_EQ(messages, QStringList({"window_tests|Stream read error.|3", "window_tests|Bitmap image is not valid.|3",
+                                     "window_tests|Invalid file " + folderPath + "/d.bmp|0"}));
+    EXPECT_EQ(w.imgRuvaruzor->picture(), shown);
+    EXPECT_EQ(PageIndex, 3);
+}
+
 TEST(PageSteps, WithoutPagesTheViewStaysEmptyAndNothingFails)
 {
     for (bool folderExists : {true, false}) {

@@ -1,0 +1,19 @@
+// The JPEG page decoder.
+#include "fuzz_support.h"
+#include "pages/jpeg_decoder.h"
+#include "raster/error.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    startQt();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    try {
+        pages::decodeJpeg({data, size});
+    } catch (const raster::Error&) {
+    }
+    return 0;
+}
