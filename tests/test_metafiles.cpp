@@ -7,6 +7,7 @@
 #include "raster/error.h"
 #include "support/bytes.h"
 #include "support/corpus.h"
+#include "support/errors.h"
 
 #include <QImage>
 #include <QPainter>
@@ -88,16 +89,6 @@ void expectRedEllipseBlueLine(const QImage& image)
 QImage drawn(const Bytes& bytes, bool wmf)
 {
     return metafile::render(wmf ? metafile::readWmf(bytes) : metafile::readEmf(bytes)).convertToFormat(QImage::Format_ARGB32);
-}
-
-std::string errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const raster::Error& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 TEST(MetafileDrawing, APlaceableWmfDrawsItsShapesAtTheirPlaces)
@@ -281,13 +272,7 @@ TEST(MetafileCorpus, SamplesRenderLikeTheirReferences)
     for (const ManifestRow& row : readManifest(dir / "MANIFEST.tsv")) {
         const std::string file = row.at("file"), cls = row.at("class");
         SCOPED_TRACE(file);
-        std::unique_ptr<pages::Page> page;
-        std::string error;
-        try {
-            page = pages::loadPage((dir / file).string());
-        } catch (const raster::Error& e) {
-            error = e.what();
-        }
+        auto [page, error] = tryLoad((dir / file).string());
         if (cls == "bad") {
             EXPECT_FALSE(page) << "a bad file loaded";
             EXPECT_FALSE(error.empty());

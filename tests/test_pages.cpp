@@ -4,6 +4,7 @@
 #include "raster/error.h"
 #include "support/bytes.h"
 #include "support/corpus.h"
+#include "support/errors.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -11,16 +12,6 @@
 using namespace testing_support;
 
 namespace {
-
-std::string errorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const raster::Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
 
 TEST(PageKinds, ChosenByTheLastExtensionIgnoringCase)
 {
@@ -109,13 +100,7 @@ TEST(JpegCorpus, DecodesLikeLibjpegAndRefusesBadFiles)
     for (const ManifestRow& row : readManifest(dir / "MANIFEST.tsv")) {
         const std::string file = row.at("file"), cls = row.at("class");
         SCOPED_TRACE(file);
-        std::string error;
-        std::unique_ptr<pages::Page> page;
-        try {
-            page = pages::loadPage((dir / file).string());
-        } catch (const raster::Error& e) {
-            error = e.what();
-        }
+        auto [page, error] = tryLoad((dir / file).string());
         // Progressive testimgp holds testimgint's coefficients, so shares its decode.
         std::string stem = std::filesystem::path(file).stem().string();
         if (stem == "testimgp")
@@ -150,13 +135,7 @@ TEST(IconCorpus, ShowsTheLargestDeepestEntryWithItsTransparency)
     for (const ManifestRow& row : readManifest(dir / "MANIFEST.tsv")) {
         const std::string file = row.at("file"), cls = row.at("class");
         SCOPED_TRACE(file);
-        std::string error;
-        std::unique_ptr<pages::Page> page;
-        try {
-            page = pages::loadPage((dir / file).string());
-        } catch (const raster::Error& e) {
-            error = e.what();
-        }
+        auto [page, error] = tryLoad((dir / file).string());
         if (cls == "bad") {
             EXPECT_FALSE(page) << "a bad icon loaded";
             if (!page) {

@@ -1,6 +1,7 @@
 // Enhanced metafiles: records of 32-bit type and size, starting with the header that
 // carries the " EMF" signature, the picture's bounds and frame.
 #include "dib_image.h"
+#include "gdi_styles.h"
 #include "metafile_io.h"
 #include "player.h"
 #include "raster/error.h"
@@ -11,17 +12,12 @@
 
 namespace metafile {
 
-Brush brushFrom(int style, QColor colour, int hatch);
-Pen wmfPen(int style, double width, QColor colour);
-
 namespace {
 
 constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
 constexpr std::uint32_t kEof = 14;
 
 [[noreturn]] void invalid() { throw raster::Error(raster::msg::kMetafileInvalid); }
-
-QColor colourRef(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
 
 QRectF rectl(const RecordReader& r, std::size_t at) // inclusive corners
 {
@@ -134,8 +130,8 @@ private:
                 p_.select(handle);
             break;
         }
-        case 38: p_.store(r.u32(8), wmfPen(int(r.u32(12)), r.s32(16), colourRef(r.u32(24)))); break;
-        case 39: p_.store(r.u32(8), brushFrom(int(r.u32(12)), colourRef(r.u32(16)), int(r.u32(20)))); break;
+        case 38: p_.store(r.u32(8), penFromStyle(int(r.u32(12)), r.s32(16), colourRef(r.u32(24)))); break;
+        case 39: p_.store(r.u32(8), brushFromStyle(int(r.u32(12)), colourRef(r.u32(16)), int(r.u32(20)))); break;
         case 40: p_.remove(r.u32(8)); break;
         case 42: p_.ellipse(rectl(r, 8)); break;
         case 43: p_.rectangle(rectl(r, 8)); break;
@@ -244,7 +240,7 @@ private:
         case 95: { // ExtCreatePen: geometric pens have widths in logical units
             const std::uint32_t style = r.u32(28);
             const bool geometric = style & 0x10000;
-            Pen pen = wmfPen(int(style), geometric ? r.u32(32) : 0, colourRef(r.u32(40)));
+            Pen pen = penFromStyle(int(style), geometric ? r.u32(32) : 0, colourRef(r.u32(40)));
             if (r.u32(36) == 1) // a null brush: no line at all
                 pen.visible = false;
             p_.store(r.u32(8), pen);

@@ -1,6 +1,7 @@
 // Writing a drawing as an enhanced metafile: shapes as paths with their own pen and
 // brush, texts with their own font, images as DIBs. Logical units are 1/16 pixel.
 #include "dib_image.h"
+#include "gdi_styles.h"
 #include "metafile_io.h"
 #include "record_writer.h"
 
@@ -14,37 +15,6 @@ namespace {
 
 constexpr int kUnits = 16; // logical units a pixel
 constexpr std::uint32_t kStockNullBrush = 0x80000005, kStockNullPen = 0x80000008, kStockSystemFont = 0x8000000D;
-
-int hatchIndex(Qt::BrushStyle s)
-{
-    switch (s) {
-    case Qt::HorPattern: return 0;
-    case Qt::VerPattern: return 1;
-    case Qt::FDiagPattern: return 2;
-    case Qt::BDiagPattern: return 3;
-    case Qt::CrossPattern: return 4;
-    default: return 5;
-    }
-}
-
-int penStyleBits(const Pen& pen)
-{
-    if (!pen.visible)
-        return 5;
-    int style = 0;
-    switch (pen.style) {
-    case Qt::DashLine: style = 1; break;
-    case Qt::DotLine: style = 2; break;
-    case Qt::DashDotLine: style = 3; break;
-    case Qt::DashDotDotLine: style = 4; break;
-    default: break;
-    }
-    if (pen.cap == Qt::SquareCap) style |= 0x100;
-    if (pen.cap == Qt::FlatCap) style |= 0x200;
-    if (pen.join == Qt::BevelJoin) style |= 0x1000;
-    if (pen.join == Qt::MiterJoin) style |= 0x2000;
-    return style;
-}
 
 class EmfWriter {
 public:

@@ -1,6 +1,7 @@
 // Placeable Windows metafiles: a 22-byte placeable header, the metafile header, then
 // records of 16-bit words, each with its length and function number.
 #include "dib_image.h"
+#include "gdi_styles.h"
 #include "metafile_io.h"
 #include "pages/text_encoding.h"
 #include "player.h"
@@ -18,65 +19,6 @@ constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t kPlaceableSize = 22, kHeaderSize = 18;
 
 [[noreturn]] void invalid() { throw raster::Error(raster::msg::kMetafileInvalid); }
-
-QColor colourRef(std::uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-
-Pen penFrom(int style, double width, QColor colour)
-{
-    Pen pen;
-    pen.colour = colour;
-    pen.width = width <= 1 ? 0 : width;
-    switch (style & 0x0F) {
-    case 1: pen.style = Qt::DashLine; break;
-    case 2: pen.style = Qt::DotLine; break;
-    case 3: pen.style = Qt::DashDotLine; break;
-    case 4: pen.style = Qt::DashDotDotLine; break;
-    case 5: pen.visible = false; break;
-    default: pen.style = Qt::SolidLine; break;
-    }
-    switch (style & 0x0F00) {
-    case 0x100: pen.cap = Qt::SquareCap; break;
-    case 0x200: pen.cap = Qt::FlatCap; break;
-    default: pen.cap = Qt::RoundCap; break;
-    }
-    switch (style & 0xF000) {
-    case 0x1000: pen.join = Qt::BevelJoin; break;
-    case 0x2000: pen.join = Qt::MiterJoin; break;
-    default: pen.join = Qt::RoundJoin; break;
-    }
-    return pen;
-}
-
-Qt::BrushStyle hatchStyle(int hatch)
-{
-    switch (hatch) {
-    case 0: return Qt::HorPattern;
-    case 1: return Qt::VerPattern;
-    case 2: return Qt::FDiagPattern;
-    case 3: return Qt::BDiagPattern;
-    case 4: return Qt::CrossPattern;
-    default: return Qt::DiagCrossPattern;
-    }
-}
-
-} // namespace
-
-// Shared with the EMF reader: logical brush styles.
-Brush brushFrom(int style, QColor colour, int hatch)
-{
-    Brush brush;
-    brush.colour = colour;
-    switch (style) {
-    case 1: brush.kind = Brush::Kind::Null; break;
-    case 2: brush.kind = Brush::Kind::Hatch; brush.hatch = hatchStyle(hatch); break;
-    default: brush.kind = Brush::Kind::Solid; break;
-    }
-    return brush;
-}
-
-Pen wmfPen(int style, double width, QColor colour) { return penFrom(style, width, colour); }
-
-namespace {
 
 class WmfPlayer {
 public:
@@ -149,8 +91,8 @@ private:
         case 0x0209: p_.setTextColour(colourRef(r.u32(6))); break;
         case 0x012E: p_.setTextAlign(r.u16(6)); break;
         case 0x0106: p_.setPolyFillMode(int(w(r, 0))); break;
-        case 0x02FA: newObject(penFrom(r.u16(6), w(r, 1), colourRef(r.u32(12)))); break; // style, width x, y, colour
-        case 0x02FC: newObject(brushFrom(r.u16(6), colourRef(r.u32(8)), r.u16(12))); break;
+        case 0x02FA: newObject(penFromStyle(r.u16(6), w(r, 1), colourRef(r.u32(12)))); break; // style, width x, y, colour
+        case 0x02FC: newObject(brushFromStyle(r.u16(6), colourRef(r.u32(8)), r.u16(12))); break;
         case 0x0142: { // a brush from a DIB pattern
             Brush brush;
             brush.kind = Brush::Kind::Pattern;

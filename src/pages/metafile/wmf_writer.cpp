@@ -1,6 +1,7 @@
 // Writing a drawing as a placeable Windows metafile. The format has no paths or
 // curves: shapes are flattened to polygons, clips to their bounding rectangles.
 #include "dib_image.h"
+#include "gdi_styles.h"
 #include "metafile_io.h"
 #include "pages/text_encoding.h"
 #include "record_writer.h"
@@ -11,31 +12,6 @@
 namespace metafile {
 
 namespace {
-
-int hatchIndex(Qt::BrushStyle s)
-{
-    switch (s) {
-    case Qt::HorPattern: return 0;
-    case Qt::VerPattern: return 1;
-    case Qt::FDiagPattern: return 2;
-    case Qt::BDiagPattern: return 3;
-    case Qt::CrossPattern: return 4;
-    default: return 5;
-    }
-}
-
-int penStyle(const Pen& pen)
-{
-    if (!pen.visible)
-        return 5;
-    switch (pen.style) {
-    case Qt::DashLine: return 1;
-    case Qt::DotLine: return 2;
-    case Qt::DashDotLine: return 3;
-    case Qt::DashDotDotLine: return 4;
-    default: return 0;
-    }
-}
 
 bool hasCyrillic(const QString& s)
 {
@@ -123,7 +99,7 @@ private:
     void pen(const Pen& p)
     {
         const std::size_t start = begin(0x02FA);
-        w_.u16(std::uint32_t(penStyle(p)));
+        w_.u16(std::uint32_t(penStyleBits(p)));
         w_.s16(p.width > 0 ? u(p.width) : 0);
         w_.s16(0);
         w_.colour(p.colour);

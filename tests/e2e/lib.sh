@@ -1,0 +1,56 @@
+# Shared by the end-to-end scripts: a private X server, checks, and screen pixels.
+# Sourced; the script sets "work" (a folder of its own) and "app_pid" when it starts one.
+
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+xvfb_pid=
+app_pid=
+cleanup() {
+  [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A display of our own: the server picks a free number and tells it.
+start_x() {
+  exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
+  local display
+  read -r display <&3
+  xvfb_pid=$(pgrep -n Xvfb)
+  export DISPLAY=":$display"
+}
+
+# Finds the main window and sets X, Y: its client area on the screen.
+find_window() {
+  window=$(xdotool search --sync --onlyvisible --name 'Pimbola Раскраска' | head -n 1)
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  sleep 0.5
+}
+
+expect() { # what, actual, expected
+  if [[ "$2" != "$3" ]]; then echo "FAIL: $1: got $2, expected $3"; exit 1; fi
+  echo "ok: $1"
+}
+
+# The colour on screen at a client position, as "r,g,b".
+pixel() {
+  import -window root "$work/shot.png"
+  convert "$work/shot.png" -format "%[fx:int(255*p{$((X + $1)),$((Y + $2))}.r)],%[fx:int(255*p{$((X + $1)),$((Y + $2))}.g)],%[fx:int(255*p{$((X + $1)),$((Y + $2))}.b)]" info:
+}
+
+click() { # client x y
+  xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
+  sleep 0.3
+}
+
+# Clicks the exit button and checks that the program ends with code 0.
+exit_program() {
+  click 916 780
+  local status=0
+  wait "$app_pid" || status=$?
+  app_pid=
+  expect "the program ends with code 0" "$status" "0"
+}
