@@ -53,6 +53,7 @@ inline constexpr Place kBrush = {816, 544, 126, 139};
 inline constexpr int kFileNameRight = 364, kFileNameTop = 768;
 
 struct Button {
+    const char* name;
     Place place;
     const char* caption;  // empty: glyph only
     const char* toolTip;  // empty: none
@@ -61,13 +62,13 @@ struct Button {
 };
 
 // In tab order.
-inline constexpr Button kPrev = {{376, 760, 41, 41}, "", "Предыдущая раскраска", false, assets::Glyph::Prev};
-inline constexpr Button kNext = {{416, 760, 41, 41}, "", "Следующая раскраска", false, assets::Glyph::Next};
-inline constexpr Button kSave = {{704, 760, 121, 41}, "Сохранить", "Сохранить раскраску", false, assets::Glyph::Save};
-inline constexpr Button kHelp = {{560, 760, 129, 41}, "О программе", "О программе", false, assets::Glyph::Help};
+inline constexpr Button kPrev = {"btnPrev", {376, 760, 41, 41}, "", "Предыдущая раскраска", false, assets::Glyph::Prev};
+inline constexpr Button kNext = {"btnNext", {416, 760, 41, 41}, "", "Следующая раскраска", false, assets::Glyph::Next};
+inline constexpr Button kSave = {"btnSave", {704, 760, 121, 41}, "Сохранить", "Сохранить раскраску", false, assets::Glyph::Save};
+inline constexpr Button kHelp = {"btnHelp", {560, 760, 129, 41}, "О программе", "О программе", false, assets::Glyph::Help};
 inline constexpr Place kSound = {480, 768, 65, 25};
 inline constexpr const char* kSoundCaption = "Звук";
-inline constexpr Button kExit = {{872, 760, 89, 41}, "Exit", "", true, assets::Glyph::Exit};
+inline constexpr Button kExit = {"btnExit", {872, 760, 89, 41}, "Exit", "", true, assets::Glyph::Exit};
 
 // Tool tips hide again after this long.
 inline constexpr int kToolTipMs = 2500;

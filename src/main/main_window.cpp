@@ -37,6 +37,7 @@ BitButton* makeButton(const layout::Button& spec, QWidget* parent)
 {
     auto* button = new BitButton(assets::glyphIcon(spec.glyph), assets::glyphSize(spec.glyph),
                                  QString::fromUtf8(spec.caption), parent);
+    button->setObjectName(QString::fromLatin1(spec.name));
     button->setGeometry(spec.place.left, spec.place.top, spec.place.width, spec.place.height);
     button->setFont(windowFont(spec.bold));
     if (*spec.toolTip)
@@ -127,12 +128,7 @@ void TfmMain::createControls()
     setTabOrder(btnSave, btnHelp);
     setTabOrder(btnHelp, cbSound);
     setTabOrder(cbSound, btnExit);
-    btnPrev->setObjectName(QStringLiteral("btnPrev"));
-    btnNext->setObjectName(QStringLiteral("btnNext"));
-    btnSave->setObjectName(QStringLiteral("btnSave"));
-    btnHelp->setObjectName(QStringLiteral("btnHelp"));
     cbSound->setObjectName(QStringLiteral("cbSound"));
-    btnExit->setObjectName(QStringLiteral("btnExit"));
 
     fileslist = std::make_unique<FileList>();
     mPlayer1 = std::make_unique<MediaPlayer>(); // opens nothing until a voice is asked for
