@@ -204,7 +204,11 @@ void TfmMain::btnExitClick(QObject*)
 
 void TfmMain::mouseMoveEvent(QMouseEvent* event)
 {
+    // Moves over the buttons, the check box and the label reach the window only because
+    // those controls pass them on; they have no mouse-move handler, so the brush stays.
     const QPoint p = event->position().toPoint();
+    if (QWidget* under = childAt(p); under && under != imgPointer && !qobject_cast<PictureControl*>(under))
+        return;
     Application::guarded([&] { FormMouseMove(this, p.x(), p.y()); });
 }
 

@@ -224,6 +224,7 @@ TEST(Palette, OnlyALeftClickPicksAndADoubleClickPicksOnce)
 TEST(Palette, BrushFollowsTheMouseByTheTwoRules)
 {
     ProgramFolder folder;
+    folder.addPage("a page with a name.bmp"); // the label needs a text to have a size
     Program program(folder);
     TfmMain& w = *program.main;
     w.FormMouseMove(&w, 500, 740);
@@ -232,6 +233,16 @@ TEST(Palette, BrushFollowsTheMouseByTheTwoRules)
     EXPECT_EQ(w.imgPointer->pos(), QPoint(8 + 10 + 1, 488 + 20 - 1));
     QTest::mouseMove(w.imgRuvaruzor, {100, 100});
     EXPECT_EQ(w.imgPointer->pos(), QPoint(184 + 100 + 1, 16 + 100 - 1));
+
+    // Over the buttons, the check box and the label the brush stays where it was.
+    for (QWidget* c : {static_cast<QWidget*>(w.btnSave), static_cast<QWidget*>(w.cbSound),
+                       static_cast<QWidget*>(w.lFileName)}) {
+        QTest::mouseMove(c, {5, 5});
+        EXPECT_EQ(w.imgPointer->pos(), QPoint(184 + 100 + 1, 16 + 100 - 1)) << c->objectName().toStdString();
+    }
+    // Over the bare window its corner goes under the hot spot.
+    QTest::mouseMove(&w, {600, 745});
+    EXPECT_EQ(w.imgPointer->pos(), QPoint(600, 745));
 }
 
 // ---------------------------------------------------------------- page click
