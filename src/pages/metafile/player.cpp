@@ -12,6 +12,9 @@ namespace {
 // Nothing a picture needs goes deeper; a hostile file could ask for millions.
 constexpr std::size_t kMaxSavedStates = 1024;
 constexpr std::size_t kMaxItems = 2'000'000;
+// Drawing a page must never freeze the window: the pixels all shapes may cover together
+// are bounded (about a second of painting); what goes beyond is not drawn.
+constexpr double kMaxPaintedPixels = 1e9;
 
 double fixedModeMm(int mode)
 {
@@ -204,10 +207,15 @@ void Player::add(Item item)
 {
     if (drawing_.items.size() >= kMaxItems)
         return;
+    const double glyph = item.font.pixelSize() > 0 ? item.font.pixelSize() : 12;
     const QRectF extent = item.kind == Item::Kind::Shape ? item.path.boundingRect()
         : item.kind == Item::Kind::Image                 ? item.target
-                                                         : QRectF(item.origin, QSizeF(1, 1));
+                                                         : QRectF(item.origin, QSizeF(glyph * double(item.text.size()), glyph));
     if (!sane(extent) || (item.clipped && !sane(item.clip.boundingRect())))
+        return;
+    const QRectF visible = extent.intersected(QRectF(QPointF(0, 0), QSizeF(drawing_.size))).adjusted(-1, -1, 1, 1);
+    painted_ += std::max(1.0, visible.width() * visible.height());
+    if (painted_ > kMaxPaintedPixels)
         return;
     item.clip = dc_.clip;
     item.clipped = dc_.clipped;

@@ -134,6 +134,7 @@ private:
     Drawing drawing_;
     QTransform toPicture_;
     double devicePixelsPerMm_;
+    double painted_ = 0; // pixels the added items cover, for the painting budget
 };
 
 } // namespace metafile
