@@ -96,6 +96,31 @@ TEST(MetafileDrawing, APlaceableWmfDrawsItsShapesAtTheirPlaces)
     expectRedEllipseBlueLine(drawn(redEllipseBlueLine().build(), true));
 }
 
+TEST(MetafileDrawing, PiesGoCounterClockwiseAndHatchesLeaveGaps)
+{
+    WmfBuilder b;
+    b.record(0x0103, {8}).record(0x020B, {0, 0}).record(0x020C, {100, 200})
+        .record(0x02FC, {0, 0x00FE, 0x0001, 0})              // solid red brush
+        .record(0x02FA, {5, 0, 0, 0, 0})                     // null pen
+        .record(0x012D, {0}).record(0x012D, {1})
+        .record(0x081A, {0, 50, 50, 100, 100, 100, 0, 0})    // pie: end (50, 0), start (100, 50), box 0,0..100,100
+        .record(0x02FC, {2, 0x0000, 0x00FF, 4})              // blue cross hatch, slot 2
+        .record(0x012D, {2})
+        .record(0x041B, {90, 190, 10, 110});                 // a hatched rectangle on the right
+    const QImage image = drawn(b.build(), true);
+    EXPECT_EQ(at(image, 75, 25), qRgb(254, 0, 1)) << "the quarter from three o'clock to twelve";
+    EXPECT_EQ(qAlpha(at(image, 25, 75)), 0) << "the rest of the circle stays empty";
+    EXPECT_EQ(qAlpha(at(image, 25, 25)), 0);
+    int blue = 0, background = 0;
+    for (int y = 20; y < 80; ++y)
+        for (int x = 120; x < 180; ++x) {
+            blue += at(image, x, y) == qRgb(0, 0, 255);
+            background += at(image, x, y) == qRgb(255, 255, 255);
+        }
+    EXPECT_GT(blue, 100) << "hatch lines";
+    EXPECT_GT(background, 1000) << "and gaps between them in the background colour (opaque mode)";
+}
+
 TEST(MetafileDrawing, ConvertingBetweenTheFlavoursKeepsThePicture)
 {
     const metafile::Drawing original = metafile::readWmf(redEllipseBlueLine().build());
