@@ -157,6 +157,20 @@ TEST(Fill, SixteenBitPageConvertsOnlyWhenTheColourIsNotExact)
     EXPECT_EQ(inexact.pixel(1, 1), kRed);
 }
 
+// Found by fuzzing: masks wider than the pixel made a colour look storable when it was not.
+TEST(Fill, SixteenBitMasksReachingBeyondThePixelStillStoreTheExactColour)
+{
+    HeldFormat f;
+    f.bitsPerPixel = 16;
+    f.bitFields = true;
+    f.masks = {0xFF0000, 0x00FF00, 0x0000FF};
+    Bitmap page(3, 2, f);
+    surfaceFill(page, 1, 1, kBlack, kRed);
+    EXPECT_EQ(page.pixel(1, 1), kRed);
+    EXPECT_EQ(page.pixel(0, 0), kRed);
+    EXPECT_EQ(page.format().bitsPerPixel, 24);
+}
+
 TEST(Fill, DuplicatePaletteEntriesFillByColourNotByIndex)
 {
     HeldFormat f;

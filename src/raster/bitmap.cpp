@@ -102,7 +102,11 @@ std::uint32_t Bitmap::encode(TColor c) const
 
 bool Bitmap::canHold(TColor c) const
 {
-    return colorOf(encode(c)) == colorBits(c);
+    // The raw value must also fit the pixel: a 16-bit page's masks may reach beyond it.
+    const std::uint32_t raw = encode(c);
+    if (format_.bitsPerPixel < 32 && (std::uint64_t(raw) >> format_.bitsPerPixel) != 0)
+        return false;
+    return colorOf(raw) == colorBits(c);
 }
 
 void Bitmap::markModified()
