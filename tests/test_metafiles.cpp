@@ -245,6 +245,19 @@ TEST(MetafileDrawing, AnEmfDrawsPathsTransformsBitmapsAndText)
     EXPECT_EQ(at(image, 75, 65), qRgb(255, 255, 0)) << "its right half";
 }
 
+// Found by fuzzing: source coordinates near the ends of the integer range overflowed.
+TEST(MetafileDrawing, BitmapSourceRectanglesOutsideTheBitmapDrawNothing)
+{
+    const Bytes dib = {40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0,
+                       0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0};
+    EmfBuilder b;
+    b.record(81, {0, 0, 0, 0, 10, 10, -1919111936, 808595505, 2, 1, 80, 40, 120, 8, 0, 0x00CC0020, 20, 10}, dib)
+        .record(81, {0, 0, 0, 0, 60, 60, 0, 0, 2, 1, 80, 40, 120, 8, 0, 0x00CC0020, 20, 10}, dib);
+    const QImage image = drawn(b.build(), false);
+    EXPECT_EQ(qAlpha(at(image, 15, 15)), 0) << "nothing of the bitmap lay where the first record looked";
+    EXPECT_EQ(at(image, 64, 65), qRgb(0, 255, 0)) << "the next record still draws";
+}
+
 struct Refusal {
     const char* name;
     std::function<Bytes()> make;

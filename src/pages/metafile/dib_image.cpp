@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace metafile {
 
 QImage dibImage(std::span<const std::uint8_t> record, std::size_t headerOffset, std::size_t pixelOffset)
@@ -46,10 +48,15 @@ QImage sourceRect(const QImage& image, int x, int yFromBottom, int width, int he
 {
     if (width <= 0 || height <= 0)
         return image;
-    const QRect wanted(x, image.height() - yFromBottom - height, width, height);
-    if (wanted == image.rect())
-        return image;
-    return image.copy(wanted);
+    // In 64 bits: the record's numbers are the file's, and may be anything.
+    const long long w = image.width(), h = image.height();
+    const long long top = h - yFromBottom - (long long)height;
+    const long long left = std::clamp<long long>(x, 0, w), right = std::clamp<long long>((long long)x + width, 0, w);
+    const long long upper = std::clamp<long long>(top, 0, h), lower = std::clamp<long long>(top + height, 0, h);
+    if (right <= left || lower <= upper)
+        return {}; // nothing of the bitmap lies there
+    const QRect wanted(int(left), int(upper), int(right - left), int(lower - upper));
+    return wanted == image.rect() ? image : image.copy(wanted);
 }
 
 } // namespace metafile
