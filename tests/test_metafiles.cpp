@@ -258,6 +258,19 @@ TEST(MetafileDrawing, BitmapSourceRectanglesOutsideTheBitmapDrawNothing)
     EXPECT_EQ(at(image, 64, 65), qRgb(0, 255, 0)) << "the next record still draws";
 }
 
+// Found by fuzzing: a pen millions of pixels wide kept the painter busy for minutes.
+TEST(MetafileDrawing, PensWiderThanThePictureAreNarrowedToCoverItOnce)
+{
+    WmfBuilder b = redEllipseBlueLine();
+    b.record(0x02FA, {0, 30000, 0, 0, 0x00FF})               // a pen 30000 units wide, slot 3
+        .record(0x012D, {3})
+        .record(0x0213, {60, 150});
+    const metafile::Drawing drawing = metafile::readWmf(b.build());
+    ASSERT_FALSE(drawing.items.empty());
+    EXPECT_LE(drawing.items.back().pen.width, 2 * 200);
+    EXPECT_GT(drawing.items.back().pen.width, 100);
+}
+
 struct Refusal {
     const char* name;
     std::function<Bytes()> make;

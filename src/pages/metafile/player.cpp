@@ -161,7 +161,9 @@ void Player::select(std::size_t slot)
         return;
     if (auto* pen = std::get_if<Pen>(&*table_[slot])) {
         dc_.pen = *pen;
-        dc_.pen.width = pen->width > 0 ? pictureLength(pen->width) : 0;
+        // A line wider than twice the picture covers it all; wider ones only cost time.
+        const double widest = 2.0 * std::max(drawing_.size.width(), drawing_.size.height());
+        dc_.pen.width = pen->width > 0 ? std::min(pictureLength(pen->width), widest) : 0;
     } else if (auto* brush = std::get_if<Brush>(&*table_[slot])) {
         dc_.brush = *brush;
     } else if (auto* font = std::get_if<FontSpec>(&*table_[slot])) {
@@ -213,7 +215,8 @@ void Player::add(Item item)
                                                          : QRectF(item.origin, QSizeF(glyph * double(item.text.size()), glyph));
     if (!sane(extent) || (item.clipped && !sane(item.clip.boundingRect())))
         return;
-    const QRectF visible = extent.intersected(QRectF(QPointF(0, 0), QSizeF(drawing_.size))).adjusted(-1, -1, 1, 1);
+    const double margin = item.kind == Item::Kind::Shape && item.stroke ? item.pen.width : 0; // a wide outline paints beyond its path
+    const QRectF visible = extent.adjusted(-margin, -margin, margin, margin).intersected(QRectF(QPointF(0, 0), QSizeF(drawing_.size))).adjusted(-1, -1, 1, 1);
     painted_ += std::max(1.0, visible.width() * visible.height());
     if (painted_ > kMaxPaintedPixels)
         return;
