@@ -36,6 +36,16 @@ struct Canvas {
 
 QPolygonF polygon(std::initializer_list<QPointF> points) { return QPolygonF(points); }
 
+// A closed outline of two curves: from start to turn, and back to start.
+void drawLoop(QPainter& p, QPointF start, QPointF c1, QPointF c2, QPointF turn, QPointF c3, QPointF c4)
+{
+    QPainterPath loop;
+    loop.moveTo(start);
+    loop.cubicTo(c1, c2, turn);
+    loop.cubicTo(c3, c4, start);
+    p.drawPath(loop);
+}
+
 // ------------------------------------------------------------------ the pages
 
 void house(Canvas& c)
@@ -140,16 +150,8 @@ void flower(Canvas& c)
 {
     auto& p = c.p;
     p.drawLine(0, 540, kSide, 540);
-    QPainterPath leaf;
-    leaf.moveTo(300, 450);
-    leaf.cubicTo(360, 380, 440, 400, 460, 420);
-    leaf.cubicTo(420, 470, 350, 480, 300, 450);
-    p.drawPath(leaf);
-    QPainterPath leaf2;
-    leaf2.moveTo(300, 400);
-    leaf2.cubicTo(240, 340, 160, 350, 140, 370);
-    leaf2.cubicTo(180, 420, 250, 430, 300, 400);
-    p.drawPath(leaf2);
+    drawLoop(p, {300, 450}, {360, 380}, {440, 400}, {460, 420}, {420, 470}, {350, 480}); // the leaves
+    drawLoop(p, {300, 400}, {240, 340}, {160, 350}, {140, 370}, {180, 420}, {250, 430});
     c.solid(Qt::white);
     p.drawRect(290, 300, 20, 240);                        // stem, over the leaves
     c.hollow();
@@ -199,16 +201,8 @@ void butterfly(Canvas& c)
         p.save();
         p.translate(300, 300);
         p.scale(side, 1);
-        QPainterPath upper;
-        upper.moveTo(10, -20);
-        upper.cubicTo(120, -230, 290, -170, 230, -40);
-        upper.cubicTo(200, 0, 100, 10, 10, -20);
-        p.drawPath(upper);
-        QPainterPath lower;
-        lower.moveTo(10, 10);
-        lower.cubicTo(150, 20, 240, 140, 160, 200);
-        lower.cubicTo(90, 240, 30, 140, 10, 10);
-        p.drawPath(lower);
+        drawLoop(p, {10, -20}, {120, -230}, {290, -170}, {230, -40}, {200, 0}, {100, 10}); // the upper wing
+        drawLoop(p, {10, 10}, {150, 20}, {240, 140}, {160, 200}, {90, 240}, {30, 140}); // the lower wing
         p.drawEllipse(QPointF(150, -100), 32, 32);        // spots
         p.drawEllipse(QPointF(120, 110), 24, 24);
         p.drawLine(5, -120, 60, -200);                    // feelers
