@@ -1,10 +1,8 @@
 #include "application.h"
 
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QProxyStyle>
+#include "ui/error_box.h"
 
-#include <exception>
+#include <QProxyStyle>
 
 namespace {
 
@@ -22,51 +20,21 @@ public:
 
 } // namespace
 
-QString withFullStop(const QString& message)
-{
-    if (!message.isEmpty() && message.back().unicode() > u'.')
-        return message + u'.';
-    return message;
-}
-
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setStyle(new ToolTipTiming);
     setQuitOnLastWindowClosed(true);
 }
 
-QString Application::title()
-{
-    QString name = QFileInfo(applicationFilePath()).fileName();
-    if (name.isEmpty() && !arguments().isEmpty())
-        name = QFileInfo(arguments().first()).fileName();
-    name = name.section(u'.', 0, 0);
-    return name.left(1) + name.mid(1).toLower();
-}
-
-void Application::showError(const QString& message)
-{
-    QMessageBox box(QMessageBox::Critical, title(), withFullStop(message), QMessageBox::Ok);
-    box.exec();
-}
-
-void Application::guarded(const std::function<void()>& handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
-    }
-}
-
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     // The last line of defence: our handlers are guarded where they are connected, so
-    // nothing should arrive here.
+    // nothing should arrive here. Whatever does is shown after the delivery, never in
+    // the middle of a paint.
     try {
         return QApplication::notify(receiver, event);
-    } catch (const std::exception& e) {
-        showError(QString::fromUtf8(e.what()));
+    } catch (...) {
+        ui::showErrorLater(ui::currentExceptionText());
     }
     return false;
 }

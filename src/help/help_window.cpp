@@ -1,11 +1,11 @@
 #include "help_window.h"
 
-#include "app/application.h"
 #include "assets/assets.h"
 #include "controls/bit_button.h"
 #include "help_layout.h"
 #include "raster/byte_source.h"
 #include "readme_text.h"
+#include "ui/error_box.h"
 
 #include <QLabel>
 #include <QTextEdit>
@@ -88,7 +88,7 @@ TfmHelp::TfmHelp(const QString& programFolder, QWidget* mainWindow)
     btnExit->setFont(serif(17, true));
     btnExit->setAutoDefault(false);
     setTabOrder(Memo1, btnExit);
-    connect(btnExit, &QPushButton::clicked, this, [this] { Application::guarded([this] { btnExitClick(btnExit); }); });
+    connect(btnExit, &QPushButton::clicked, this, [this] { ui::guarded([this] { btnExitClick(btnExit); }); });
 }
 
 void TfmHelp::btnExitClick(QObject*)
@@ -110,7 +110,7 @@ void TfmHelp::FormShow(QObject*)
 
 void TfmHelp::showModal()
 {
-    Application::guarded([this] { FormShow(this); });
+    ui::guarded([this] { FormShow(this); });
     if (!shownBefore_) {
         move(help_layout::kFirstLeft, help_layout::kFirstTop); // later: where the user left it
         shownBefore_ = true;

@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include "app/application.h"
 #include "assets/assets.h"
 #include "controls/bit_button.h"
 #include "controls/file_list.h"
@@ -12,6 +11,7 @@
 #include "media_player.h"
 #include "pages/colouring.h"
 #include "program_folder.h"
+#include "ui/error_box.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -47,7 +47,7 @@ BitButton* makeButton(const layout::Button& spec, QWidget* parent)
 
 void plainMessage(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, Application::title(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, ui::applicationTitle(), text, QMessageBox::Ok);
     box.exec();
 }
 
@@ -138,7 +138,7 @@ void TfmMain::createControls()
 void TfmMain::connectHandlers()
 {
     auto guard = [](auto handler) {
-        return [handler](auto... args) { Application::guarded([&] { handler(args...); }); };
+        return [handler](auto... args) { ui::guarded([&] { handler(args...); }); };
     };
     for (int n = 1; n <= 20; ++n) {
         connect(swatch(n), &PictureControl::clicked, this, guard([this](PictureControl* s) { imgCol1Click(s); }));
@@ -168,7 +168,7 @@ void TfmMain::FormCreate(QObject*)
 {
     // 1. The page list and the first page. A failure is reported, and start-up goes
     //    on: the child still gets white paint and the brush in place of the cursor.
-    Application::guarded([this] {
+    ui::guarded([this] {
         fileslist->setDirectory(programFolder_ + QStringLiteral("Images/"));
         PageIndex = -1;
         if (fileslist->count() == 0)
@@ -209,7 +209,7 @@ void TfmMain::mouseMoveEvent(QMouseEvent* event)
     const QPoint p = event->position().toPoint();
     if (QWidget* under = childAt(p); under && under != imgPointer && !qobject_cast<PictureControl*>(under))
         return;
-    Application::guarded([&] { FormMouseMove(this, p.x(), p.y()); });
+    ui::guarded([&] { FormMouseMove(this, p.x(), p.y()); });
 }
 
 void TfmMain::FormMouseMove(QWidget* sender, int x, int y)

@@ -1,4 +1,4 @@
-#include "app/application.h"
+#include "ui/error_box.h"
 #include "controls/bit_button.h"
 #include "controls/file_name_label.h"
 #include "main/layout.h"
@@ -545,7 +545,7 @@ TEST(ErrorHandler, AddsAFullStopOnlyAfterLettersAndDigits)
     for (const Case& c : {Case{"Stream read error", "Stream read error."}, Case{"JPEG error #53", "JPEG error #53."},
                           Case{"Done.", "Done."}, Case{"(.txt)", "(.txt)"}, Case{"Oops!", "Oops!"},
                           Case{"space ", "space "}, Case{"", ""}})
-        EXPECT_EQ(withFullStop(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
+        EXPECT_EQ(ui::withFullStop(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
 }
 
 TEST(ErrorHandler, ExitClosesTheWindow)
