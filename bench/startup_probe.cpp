@@ -32,8 +32,8 @@ int main(int argc, char** argv)
     QuitAfterPaint quitter;
 #ifdef PIMBOLA_PROBE
     Application app(argc, argv);
-    TfmMain window;
-    TfmHelp help(window.programFolder(), &window);
+    TfmMain window(ProgramFolders::choose());
+    TfmHelp help(window.folders(), &window);
     window.imgRuvaruzor->installEventFilter(&quitter);
     window.showCentred();
 #else

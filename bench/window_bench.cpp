@@ -39,7 +39,7 @@ void clickToRepaint(benchmark::State& state)
         std::filesystem::create_directory(folder / sub);
     raster::writeBmpFile(testing_support::whitePage(700, 700), (folder / "Images/page.bmp").string());
     TfmMain window(QString::fromStdString(folder.path().string()) + '/');
-    TfmHelp help(window.programFolder(), &window);
+    TfmHelp help(window.folders(), &window);
     window.showCentred();
     if (!QTest::qWaitForWindowExposed(&window)) {
         state.SkipWithError("the window never showed");

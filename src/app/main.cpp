@@ -5,8 +5,9 @@
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
-    TfmMain mainWindow;          // runs FormCreate
-    TfmHelp helpWindow(mainWindow.programFolder(), &mainWindow); // hidden until asked for
+    const ProgramFolders folders = ProgramFolders::choose(); // portable or installed
+    TfmMain mainWindow(folders);                             // runs FormCreate
+    TfmHelp helpWindow(folders, &mainWindow);                // hidden until asked for
     mainWindow.showCentred();
     app.exec();
     return 0;

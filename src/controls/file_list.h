@@ -3,24 +3,33 @@
 #include <QString>
 #include <QStringList>
 
-// The hidden list of page files: the names of the regular files of one folder, read
-// once when first asked for, sorted by name as the user's locale sorts, letter case
-// ignored. Hidden files (names starting with "."), sub-folders, devices, pipes,
-// sockets and broken links are no entries.
+#include <vector>
+
+// The hidden list of page files: the names of the regular files of one or more
+// folders, read once when first asked for, sorted by name as the user's locale sorts,
+// letter case ignored. A name in a later folder replaces the same name in an earlier
+// one, so a user's own page can stand in for a shipped page. Hidden files (names
+// starting with "."), sub-folders, devices, pipes, sockets and broken links are no
+// entries; a missing folder adds nothing.
 class FileList {
 public:
-    // Points the list at a folder; the entries are read later, on first use.
-    void setDirectory(const QString& folder);
-    // The folder as the file system names it, without a trailing separator.
-    QString directory() const { return directory_; }
+    // Points the list at its folders; the entries are read later, on first use.
+    void setDirectories(const QStringList& folders);
+    void setDirectory(const QString& folder) { setDirectories({folder}); }
 
     int count();
+    // The entry's file name, and its full path in the folder it came from.
     QString item(int index);
+    QString path(int index);
 
 private:
+    struct Entry {
+        QString name;
+        int folder;
+    };
     void read();
 
-    QString directory_;
-    QStringList entries_;
+    QStringList directories_; // as the file system names them, without a trailing separator
+    std::vector<Entry> entries_;
     bool read_ = false;
 };

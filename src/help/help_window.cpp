@@ -37,7 +37,12 @@ QFont serif(int pixels, bool bold)
 } // namespace
 
 TfmHelp::TfmHelp(const QString& programFolder, QWidget* mainWindow)
-    : QDialog(mainWindow), programFolder_(programFolder)
+    : TfmHelp(ProgramFolders::portable(programFolder), mainWindow)
+{
+}
+
+TfmHelp::TfmHelp(const ProgramFolders& folders, QWidget* mainWindow)
+    : QDialog(mainWindow), folders_(folders)
 {
     fmHelp = this;
     setWindowTitle(QString::fromUtf8(help_layout::kCaption));
@@ -98,7 +103,7 @@ void TfmHelp::btnExitClick(QObject*)
 
 void TfmHelp::FormShow(QObject*)
 {
-    const raster::FileSource file((programFolder_ + QStringLiteral("readme.txt")).toStdString());
+    const raster::FileSource file(folders_.readmeFile().toStdString());
     if (file.size() > std::uint64_t(help_layout::kMemoCapacityBytes))
         throw std::runtime_error(help_layout::kTooLarge);
     QByteArray bytes(qsizetype(file.size()), Qt::Uninitialized);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "folders/program_folders.h"
+
 #include <QDialog>
 
 class BitButton;
@@ -10,6 +12,8 @@ class QTextEdit;
 // read anew at every showing.
 class TfmHelp : public QDialog {
 public:
+    TfmHelp(const ProgramFolders& folders, QWidget* mainWindow);
+    // A portable program folder's readme.txt.
     TfmHelp(const QString& programFolder, QWidget* mainWindow);
 
     QTextEdit* Memo1;
@@ -26,7 +30,7 @@ public:
     void showModal();
 
 private:
-    QString programFolder_;
+    ProgramFolders folders_;
     bool shownBefore_ = false;
 };
 

@@ -10,7 +10,6 @@
 #include "layout.h"
 #include "media_player.h"
 #include "pages/colouring.h"
-#include "program_folder.h"
 #include "ui/error_box.h"
 
 #include <QCursor>
@@ -54,7 +53,12 @@ void plainMessage(const QString& text)
 } // namespace
 
 TfmMain::TfmMain(const QString& programFolder)
-    : programFolder_(programFolder.isEmpty() ? executableFolder() : programFolder)
+    : TfmMain(ProgramFolders::portable(programFolder))
+{
+}
+
+TfmMain::TfmMain(const ProgramFolders& folders)
+    : folders_(folders)
 {
     fmMain = this;
     setWindowTitle(QString::fromUtf8(layout::kCaption));
@@ -169,7 +173,7 @@ void TfmMain::FormCreate(QObject*)
     // 1. The page list and the first page. A failure is reported, and start-up goes
     //    on: the child still gets white paint and the brush in place of the cursor.
     ui::guarded([this] {
-        fileslist->setDirectory(programFolder_ + QStringLiteral("Images/"));
+        fileslist->setDirectories(folders_.pageFolders());
         PageIndex = -1;
         if (fileslist->count() == 0)
             lFileName->setText(QString()); // nothing to show: an empty view, no name
@@ -222,11 +226,12 @@ void TfmMain::FormMouseMove(QWidget* sender, int x, int y)
 
 void TfmMain::imgCol1Click(PictureControl* sender)
 {
-    // Sound step: the colour's name from Voices/, cutting off a voice still sounding.
+    // Sound step: the colour's name from Voices/ (the user's own first, when installed),
+    // cutting off a voice still sounding.
     // Unticked, nothing about voices is touched; a missing voice is no error. A voice
     // that cannot be opened ends the click here, before the colour changes.
     if (cbSound->isChecked()) {
-        mPlayer1->FileName = programFolder_ + QStringLiteral("Voices/") + sender->hint + QStringLiteral(".wav");
+        mPlayer1->FileName = folders_.voiceFile(sender->hint);
         if (fileExists(mPlayer1->FileName)) {
             mPlayer1->Open();
             mPlayer1->Play();
@@ -277,7 +282,7 @@ void TfmMain::GetNextFile(bool forward)
     else
         PageIndex = PageIndex <= 0 ? n - 1 : PageIndex - 1;
     const QString entry = fileslist->item(PageIndex);
-    const QString path = fileslist->directory() + u'/' + entry;
+    const QString path = fileslist->path(PageIndex);
     if (fileExists(path))
         imgRuvaruzor->setPicture(pages::loadPage(path.toStdString())); // a failure ends the step here
     else
@@ -292,7 +297,8 @@ void TfmMain::btnSaveClick(QObject*)
         return; // nothing was ever shown: nothing to save
     if (!sdSaveFile)
         sdSaveFile = new SaveDialog(this);
-    sdSaveFile->setDirectory(programFolder_ + QStringLiteral("Save/"));
+    folders_.makeSaveFolder(); // installed: the pictures folder's Pimbola/, on the first save
+    sdSaveFile->setDirectory(folders_.saveFolder());
     sdSaveFile->selectFile(lFileName->text());
     if (sdSaveFile->exec() != QDialog::Accepted || sdSaveFile->selectedFiles().isEmpty())
         return;

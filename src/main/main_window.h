@@ -1,5 +1,6 @@
 #pragma once
 
+#include "folders/program_folders.h"
 #include "raster/color.h"
 
 #include <QCheckBox>
@@ -19,9 +20,10 @@ class SaveDialog;
 // cursor, and the buttons. Handlers are named after control and event.
 class TfmMain : public QWidget {
 public:
-    // programFolder: where Images/, Voices/, Save/ and readme.txt are; by default the
-    // executable's own folder.
-    explicit TfmMain(const QString& programFolder = QString());
+    // Where the pages, voices and about text are and where saving starts.
+    explicit TfmMain(const ProgramFolders& folders);
+    // A portable program folder: Images/, Voices/, Save/ and readme.txt.
+    explicit TfmMain(const QString& programFolder);
     ~TfmMain() override;
 
     // Controls, in the order the window declares them.
@@ -57,7 +59,7 @@ public:
 
     // The twenty swatches in the order of their numbers.
     PictureControl* swatch(int number) const;
-    const QString& programFolder() const { return programFolder_; }
+    const ProgramFolders& folders() const { return folders_; }
 
     // Shows the window as start-up does: centred on the whole desktop, focus on btnNext.
     void showCentred();
@@ -69,7 +71,7 @@ private:
     void createControls();
     void connectHandlers();
 
-    QString programFolder_;
+    ProgramFolders folders_;
 };
 
 // The unit's shared state: the paint colour and the index of the page last stepped to.

@@ -86,7 +86,7 @@ TEST(AboutWindow, ReadsTheTextAtEveryShowingAndKeepsItWhenTheFileGoes)
 
     std::filesystem::remove(folder / "readme.txt");
     const QStringList messages = showAbout(program, &text);
-    const QString path = program.main->programFolder() + "readme.txt";
+    const QString path = program.main->folders().readmeFile();
     EXPECT_EQ(messages, QStringList{"window_tests|Cannot open file \"" + path + "\". No such file or directory.|3"});
     EXPECT_EQ(text, "three");
 

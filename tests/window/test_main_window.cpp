@@ -467,33 +467,6 @@ TEST(PageSteps, WithoutPagesTheViewStaysEmptyAndNothingFails)
 
 // ---------------------------------------------------------------- saving
 
-// Answers the save dialog when it shows: types a name, or cancels when it is empty.
-QString saveWith(TfmMain& w, const QString& typed, QString* proposed = nullptr)
-{
-    QString folder;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        answer.stop();
-        folder = dialog->directory().absolutePath();
-        if (proposed)
-            *proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
-        if (typed.isEmpty()) {
-            dialog->reject();
-            return;
-        }
-        // Typed into the name box and confirmed with Enter, as a user does.
-        QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        name->setText(typed);
-        QTest::keyClick(name, Qt::Key_Return);
-    });
-    answer.start(10);
-    QTest::mouseClick(w.btnSave, Qt::LeftButton);
-    return folder;
-}
-
 TEST(Saving, WritesTheColouredPageUnderTheProposedNameInTheSaveFolder)
 {
     ProgramFolder folder;

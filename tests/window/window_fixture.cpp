@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace window_testing {
@@ -42,9 +44,14 @@ void ProgramFolder::addBytes(const std::string& relative, const testing_support:
 }
 
 Program::Program(const ProgramFolder& folder)
+    : Program(ProgramFolders::portable(folder.path()))
 {
-    main = std::make_unique<TfmMain>(folder.path());
-    help = std::make_unique<TfmHelp>(folder.path(), main.get());
+}
+
+Program::Program(const ProgramFolders& folders)
+{
+    main = std::make_unique<TfmMain>(folders);
+    help = std::make_unique<TfmHelp>(folders, main.get());
     main->showCentred();
     QApplication::processEvents();
 }
@@ -83,6 +90,32 @@ QStringList messagesDuring(const std::function<void()>& action)
     closer.start(10);
     action();
     return texts;
+}
+
+QString saveWith(TfmMain& w, const QString& typed, QString* proposed)
+{
+    QString folder;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        answer.stop();
+        folder = dialog->directory().absolutePath();
+        if (proposed)
+            *proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();
+        if (typed.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        // Typed into the name box and confirmed with Enter, as a user does.
+        QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        name->setText(typed);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    answer.start(10);
+    QTest::mouseClick(w.btnSave, Qt::LeftButton);
+    return folder;
 }
 
 raster::TColor pagePixel(TfmMain& w, int x, int y)

@@ -40,6 +40,7 @@ raster::Bitmap framedPage(int width, int height);
 // The main window and the about window as start-up makes them, shown.
 struct Program {
     explicit Program(const ProgramFolder& folder);
+    explicit Program(const ProgramFolders& folders);
     ~Program();
     std::unique_ptr<TfmMain> main;
     std::unique_ptr<TfmHelp> help;
@@ -52,6 +53,10 @@ void doubleClickAt(QWidget* widget, QPoint local);
 // Texts of the message boxes that appear while an action runs; each is closed with
 // its default button as soon as it shows.
 QStringList messagesDuring(const std::function<void()>& action);
+
+// Clicks the save button and answers the dialog when it shows: types a name and
+// confirms it, or cancels when the name is empty. Returns the folder the dialog showed.
+QString saveWith(TfmMain& w, const QString& typed, QString* proposed = nullptr);
 
 // The colour a page view shows at a view pixel, from the page picture it holds.
 raster::TColor pagePixel(TfmMain& w, int x, int y);
