@@ -7,15 +7,13 @@ build=$(cd "$1" && pwd)
 runs=${2:-21}
 
 work=$(mktemp -d)
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
+source "$(dirname "$0")/../scripts/lib/x_server.sh"
+trap 'stop_x; rm -rf "$work"' EXIT
 # The probe runs from a program folder holding the shipped data.
 cp -r "$build/Images" "$build/Voices" "$build/Save" "$build/readme.txt" "$work/"
 cp "$build/bench/startup_pimbola" "$build/bench/startup_minimal" "$work/"
 
-exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-read -r display <&3
-xvfb=$(pgrep -n Xvfb)
-export DISPLAY=":$display"
+start_x
 
 time_ms() { local t0 t1; t0=$(date +%s%N); "$@" >/dev/null 2>&1; t1=$(date +%s%N); echo $(((t1 - t0) / 1000)); }
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }

@@ -1,27 +1,20 @@
 # Shared by the end-to-end scripts: a private X server, checks, and screen pixels.
 # Sourced; the script sets "work" (a folder of its own) and "app_pid" when it starts one.
+# start_x (scripts/lib/x_server.sh) starts the server; cleanup stops it on exit.
 
 for tool in Xvfb xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-xvfb_pid=
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/x_server.sh"
+
 app_pid=
 cleanup() {
   [[ -n "$app_pid" ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_x
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-# A display of our own: the server picks a free number and tells it.
-start_x() {
-  exec 3< <(Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null)
-  local display
-  read -r display <&3
-  xvfb_pid=$(pgrep -n Xvfb)
-  export DISPLAY=":$display"
-}
 
 # Finds the main window and sets X, Y: its client area on the screen.
 find_window() {
