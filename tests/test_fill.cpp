@@ -22,17 +22,34 @@ struct FillCase {
 
 void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
 
-class FillTable : public ::testing::TestWithParam<FillCase> {};
+// 32-bit pages show their colour in three bytes; the fourth is ignored, so the table
+// gives it a different value in every pixel.
+Bitmap drawPageIn(const char* art, int bitsPerPixel)
+{
+    HeldFormat f;
+    f.bitsPerPixel = bitsPerPixel;
+    f.masks = defaultMasks(bitsPerPixel);
+    Bitmap page = drawPage(art, testing_support::defaultLegend(), f);
+    if (bitsPerPixel == 32)
+        for (int y = 0; y < page.height(); ++y)
+            for (int x = 0; x < page.width(); ++x)
+                page.row(y)[4 * x + 3] = std::uint8_t(1 + 7 * x + 13 * y);
+    return page;
+}
+
+// Every case at 24 and 32 bits; the wide ones run past the chunks the fill compares
+// at once, and end inside, across and at the edge of them.
+class FillTable : public ::testing::TestWithParam<std::tuple<FillCase, int>> {};
 
 TEST_P(FillTable, FillsExactlyTheRegion)
 {
-    const FillCase& c = GetParam();
-    Bitmap page = drawPage(c.before);
+    const auto& [c, bits] = GetParam();
+    Bitmap page = drawPageIn(c.before, bits);
     surfaceFill(page, c.x, c.y, page.contains(c.x, c.y) ? page.pixel(c.x, c.y) : 0, c.paint);
     EXPECT_EQ(describePage(page), describePage(drawPage(c.after)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rules, FillTable, ::testing::Values(
+INSTANTIATE_TEST_SUITE_P(Rules, FillTable, ::testing::Combine(::testing::Values(
     FillCase{"CornerTouchingOutlineHolds",
              R"(.....
                 ..#..
@@ -96,8 +113,51 @@ INSTANTIATE_TEST_SUITE_P(Rules, FillTable, ::testing::Values(
                 r#r#r#r
                 r#r#r#r
                 r#rrr#r
-                r#####r)"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                r#####r)"},
+    FillCase{"WideRunStopsAtTheOutlineGoingRight",
+             R"(.................#..............................
+                ################################################)", 0, 0, kRed,
+             R"(rrrrrrrrrrrrrrrrr#..............................
+                ################################################)"},
+    FillCase{"WideRunStopsAtTheOutlineGoingLeft",
+             R"(.................#..............................
+                ################################################)", 47, 0, kRed,
+             R"(.................#rrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+                ################################################)"},
+    FillCase{"WideRunStopsAtAPixelOneShadeOffWhite",
+             R"(.......................w........1...............
+                ################################################)", 0, 0, kRed,
+             R"(rrrrrrrrrrrrrrrrrrrrrrrw........1...............
+                ################################################)"},
+    FillCase{"WideRunGoingLeftStopsAtANearBlackPixel",
+             R"(.......................w........1...............
+                ################################################)", 47, 0, kRed,
+             R"(.......................w........1rrrrrrrrrrrrrrr
+                ################################################)"},
+    FillCase{"WideRowsFilledFromTheMiddleAroundAShade",
+             R"(........................................
+                ....................s...................
+                ........................................)", 5, 1, kRed,
+             R"(rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+                rrrrrrrrrrrrrrrrrrrrsrrrrrrrrrrrrrrrrrrr
+                rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr)"},
+    FillCase{"WideSnakeLeavesItsClosedPocket",
+             R"(............................................
+                ###########################################.
+                ....................#..#....................
+                ....................####....................
+                .###########################################
+                ............................................)", 0, 0, kRed,
+             R"(rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
+                ###########################################r
+                ....................#..#rrrrrrrrrrrrrrrrrrrr
+                ....................####rrrrrrrrrrrrrrrrrrrr
+                .###########################################
+                ............................................)"}),
+    ::testing::Values(24, 32)),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param)) + "Bits";
+    });
 
 TEST(Fill, SeedNotOfSeedColourChangesNothing)
 {

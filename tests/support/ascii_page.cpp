@@ -11,7 +11,8 @@ Legend defaultLegend()
     return {{'#', raster::kBlack},          {'.', raster::kWhite},
             {'r', raster::rgb(254, 1, 1)},  {'g', raster::rgb(1, 254, 0)},
             {'b', raster::rgb(0, 1, 253)},  {'1', raster::rgb(1, 1, 1)},
-            {'s', raster::rgb(128, 128, 128)}, {'y', raster::rgb(254, 253, 0)}};
+            {'s', raster::rgb(128, 128, 128)}, {'y', raster::rgb(254, 253, 0)},
+            {'w', raster::rgb(254, 255, 255)}};
 }
 
 raster::Bitmap drawPage(const std::string& art, const Legend& legend, raster::HeldFormat format)

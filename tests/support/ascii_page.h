@@ -11,7 +11,8 @@ namespace testing_support {
 // given as separate lines. The legend maps characters to colours.
 using Legend = std::map<char, raster::TColor>;
 
-Legend defaultLegend(); // '#' black, '.' white, 'r' red, 'g' green, 'b' blue, '1' (1,1,1), 's' grey shade
+Legend defaultLegend(); // '#' black, '.' white, 'r' red, 'g' green, 'b' blue, '1' (1,1,1), 's' grey shade,
+                         // 'y' yellow, 'w' white but one step of red
 
 raster::Bitmap drawPage(const std::string& art, const Legend& legend = defaultLegend(),
                         raster::HeldFormat format = {});
