@@ -13,6 +13,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace testing_support;
@@ -270,6 +271,46 @@ TEST(MetafileDrawing, PensWiderThanThePictureAreNarrowedToCoverItOnce)
     EXPECT_LE(drawing.items.back().pen.width, 2 * 200);
     EXPECT_GT(drawing.items.back().pen.width, 100);
 }
+
+// Coordinates no picture has come from damaged or hostile files: a shape whose own
+// extent or clip lies that far out is left out of the drawing; a sane clip is kept.
+struct AbsurdPlace {
+    const char* name;
+    std::function<void(EmfBuilder&)> before; // records ahead of a 40 x 40 rectangle
+    std::size_t shapesKept;
+};
+
+void PrintTo(const AbsurdPlace& c, std::ostream* os) { *os << c.name; }
+
+class MetafileAbsurdPlaces : public ::testing::TestWithParam<AbsurdPlace> {};
+
+TEST_P(MetafileAbsurdPlaces, AreLeftOutOfTheDrawing)
+{
+    const AbsurdPlace& c = GetParam();
+    EmfBuilder b;
+    c.before(b);
+    b.record(43, {10, 10, 50, 50});
+    const metafile::Drawing drawing = metafile::readEmf(b.build());
+    EXPECT_EQ(drawing.items.size(), c.shapesKept);
+    metafile::render(drawing); // and what is kept draws
+}
+
+constexpr std::int32_t kFarOut = 2'000'000'000;
+
+INSTANTIATE_TEST_SUITE_P(Cases, MetafileAbsurdPlaces, ::testing::Values(
+    AbsurdPlace{"SaneClip", [](EmfBuilder& b) { b.record(30, {5, 5, 80, 80}); }, 1},
+    AbsurdPlace{"HugeShape", [](EmfBuilder& b) { b.record(43, {-kFarOut, -kFarOut, kFarOut, kFarOut}); }, 1},
+    AbsurdPlace{"HugeClip", [](EmfBuilder& b) { b.record(30, {-kFarOut, -kFarOut, kFarOut, kFarOut}); }, 0},
+    AbsurdPlace{"NaNClip", [](EmfBuilder& b) {
+        // Non-finite numbers are read as zero, but finite ones multiply up to infinity,
+        // and infinity times the clip's zero corner is NaN.
+        const std::int32_t big = floatBits(3e38f);
+        b.record(35, {big, 0, 0, big, 0, 0});
+        for (int i = 0; i < 8; ++i)
+            b.record(36, {big, 0, 0, big, 0, 0, 2});
+        b.record(30, {0, 0, 80, 80}).record(36, {0, 0, 0, 0, 0, 0, 1});
+    }, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct Refusal {
     const char* name;

@@ -209,6 +209,8 @@ void Player::add(Item item)
 {
     if (drawing_.items.size() >= kMaxItems)
         return;
+    item.clip = dc_.clip;
+    item.clipped = dc_.clipped;
     const double glyph = item.font.pixelSize() > 0 ? item.font.pixelSize() : 12;
     const QRectF extent = item.kind == Item::Kind::Shape ? item.path.boundingRect()
         : item.kind == Item::Kind::Image                 ? item.target
@@ -220,8 +222,6 @@ void Player::add(Item item)
     painted_ += std::max(1.0, visible.width() * visible.height());
     if (painted_ > kMaxPaintedPixels)
         return;
-    item.clip = dc_.clip;
-    item.clipped = dc_.clipped;
     drawing_.items.push_back(std::move(item));
 }
 
