@@ -156,6 +156,43 @@ TEST(MetafilePage, SavesInTheFlavourTheNameAsksForAndCannotBeColoured)
     expectRedEllipseBlueLine(pages::loadPage((dir / "back.wmf").string())->image().convertToFormat(QImage::Format_ARGB32));
 }
 
+// The bytes decide the flavour, whichever of the two extensions the file has; saving
+// keeps the page's own bytes only where the name asks for its own flavour.
+TEST(MetafilePage, EitherExtensionHoldsEitherFlavour)
+{
+    TempDir dir;
+    const Bytes wmf = redEllipseBlueLine().build(), emf = metafile::writeEmf(metafile::readWmf(wmf));
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        const char* sameFlavourName;
+        const char* otherFlavourName;
+    };
+    for (const Case& c : {Case{"enhanced.wmf", emf, "again.emf", "again.wmf"},
+                          Case{"placeable.emf", wmf, "again.wmf", "again.emf"},
+                          Case{"enhanced.emf", emf, "again.emf", "again.wmf"},
+                          Case{"placeable.wmf", wmf, "again.wmf", "again.emf"}}) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / c.name, c.bytes);
+        auto [page, error] = tryLoad((dir / c.name).string());
+        ASSERT_TRUE(page) << error;
+        expectRedEllipseBlueLine(page->image().convertToFormat(QImage::Format_ARGB32));
+        page->save((dir / c.sameFlavourName).string());
+        EXPECT_EQ(readFile(dir / c.sameFlavourName), c.bytes);
+        page->save((dir / c.otherFlavourName).string());
+        const Bytes converted = readFile(dir / c.otherFlavourName);
+        EXPECT_NE(converted, c.bytes);
+        expectRedEllipseBlueLine(pages::loadPage((dir / c.otherFlavourName).string())->image().convertToFormat(QImage::Format_ARGB32));
+    }
+    // Neither header: refused under either name.
+    Bytes neither = emf;
+    neither[40] = 'X';
+    for (const char* name : {"neither.wmf", "neither.emf"}) {
+        writeFile(dir / name, neither);
+        EXPECT_EQ(errorOf([&] { pages::loadPage((dir / name).string()); }), "Metafile is not valid") << name;
+    }
+}
+
 TEST(MetafileDrawing, ADamagedRecordEndsTheDrawingThere)
 {
     WmfBuilder b = redEllipseBlueLine();

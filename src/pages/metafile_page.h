@@ -1,6 +1,7 @@
 #pragma once
 
 #include "metafile/drawing.h"
+#include "metafile/metafile_io.h"
 #include "page.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ namespace pages {
 // own flavour as the bytes it came from, in the other converted from its drawing.
 class MetafilePage final : public Page {
 public:
-    enum class Flavour { Wmf, Emf };
+    using Flavour = metafile::Flavour;
     MetafilePage(Flavour flavour, std::vector<std::uint8_t> bytes);
 
     PageKind kind() const override { return PageKind::Metafile; }

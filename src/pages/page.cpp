@@ -4,6 +4,7 @@
 #include "byte_page.h"
 #include "icon_decoder.h"
 #include "jpeg_decoder.h"
+#include "metafile/metafile_io.h"
 #include "metafile_page.h"
 #include "raster/bmp_codec.h"
 #include "raster/byte_source.h"
@@ -82,9 +83,12 @@ std::unique_ptr<Page> loadPage(const std::string& path)
     case PageKind::Metafile:
         break;
     }
-    const MetafilePage::Flavour flavour = lowered(extensionOf(path)) == "wmf" ? MetafilePage::Flavour::Wmf
-                                                                            : MetafilePage::Flavour::Emf;
-    return std::make_unique<MetafilePage>(flavour, file.readAll());
+    // Either extension may hold either flavour: the bytes decide.
+    std::vector<std::uint8_t> bytes = file.readAll();
+    const std::optional<metafile::Flavour> flavour = metafile::flavourOf(bytes);
+    if (!flavour)
+        throw raster::Error(raster::msg::kMetafileInvalid);
+    return std::make_unique<MetafilePage>(*flavour, std::move(bytes));
 }
 
 } // namespace pages

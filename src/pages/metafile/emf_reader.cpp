@@ -1,6 +1,7 @@
 // Enhanced metafiles: records of 32-bit type and size, starting with the header that
 // carries the " EMF" signature, the picture's bounds and frame.
 #include "dib_image.h"
+#include "gdi_records.h"
 #include "gdi_styles.h"
 #include "metafile_io.h"
 #include "player.h"
@@ -14,7 +15,6 @@ namespace metafile {
 
 namespace {
 
-constexpr std::uint32_t kSignature = 0x464D4520; // " EMF"
 constexpr std::uint32_t kEof = 14;
 
 [[noreturn]] void invalid() { throw raster::Error(raster::msg::kMetafileInvalid); }
@@ -259,7 +259,7 @@ private:
 Drawing readEmf(std::span<const std::uint8_t> bytes)
 {
     const RecordReader head(bytes);
-    if (bytes.size() < 88 || head.u32(0) != 1 || head.u32(40) != kSignature)
+    if (bytes.size() < 88 || head.u32(0) != 1 || head.u32(40) != kEmfSignature)
         invalid();
     const std::uint32_t headerSize = head.u32(4);
     if (headerSize < 88 || headerSize > bytes.size())

@@ -3,11 +3,18 @@
 #include "drawing.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 // The two metafile flavours: reading into a drawing, and writing one out.
 namespace metafile {
+
+enum class Flavour { Wmf, Emf };
+
+// The flavour the bytes begin as, whatever the file is called: a placeable header or
+// an enhanced metafile's header record; none when neither is there.
+std::optional<Flavour> flavourOf(std::span<const std::uint8_t> bytes);
 
 // The largest natural size we draw: 4096 x 4096 pixels already take 64 MiB.
 inline constexpr int kMaxMetafileSide = 4096;

@@ -1,6 +1,7 @@
 // Placeable Windows metafiles: a 22-byte placeable header, the metafile header, then
 // records of 16-bit words, each with its length and function number.
 #include "dib_image.h"
+#include "gdi_records.h"
 #include "gdi_styles.h"
 #include "metafile_io.h"
 #include "pages/text_encoding.h"
@@ -15,7 +16,6 @@ namespace metafile {
 
 namespace {
 
-constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t kPlaceableSize = 22, kHeaderSize = 18;
 
 [[noreturn]] void invalid() { throw raster::Error(raster::msg::kMetafileInvalid); }
