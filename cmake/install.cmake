@@ -1,27 +1,24 @@
-# Installing: a complete program folder under share/pimbola, a launcher in bin, and the
-# desktop entry, icon and AppStream metadata where desktops look for them.
-set(PIMBOLA_FOLDER ${CMAKE_INSTALL_DATADIR}/pimbola)
+# Installing: the executable in bin/, its shipped data in share/pimbola/, and the
+# desktop entry, icons, AppStream metadata and manual page where desktops and man look.
+# The program finds share/pimbola/ relative to itself, so any prefix works: /usr for
+# the package, /usr/local by default, ~/.local for one user. Nothing under the prefix
+# is written by the running program: saved pictures go to the user's pictures folder.
+set(PIMBOLA_DATA ${CMAKE_INSTALL_DATADIR}/pimbola)
 
-install(TARGETS pimbola RUNTIME DESTINATION ${PIMBOLA_FOLDER})
-install(DIRECTORY data/Images data/Voices data/Save DESTINATION ${PIMBOLA_FOLDER})
-install(FILES data/readme.txt DESTINATION ${PIMBOLA_FOLDER})
+install(TARGETS pimbola RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY data/Images data/Voices DESTINATION ${PIMBOLA_DATA})
+install(FILES data/readme.txt DESTINATION ${PIMBOLA_DATA})
 
-# The launcher is a relative link: the program finds its folder through the link.
-file(RELATIVE_PATH PIMBOLA_LINK_TARGET /${CMAKE_INSTALL_BINDIR} /${PIMBOLA_FOLDER}/pimbola)
-install(CODE "
-  file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-  file(CREATE_LINK \"${PIMBOLA_LINK_TARGET}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/pimbola\" SYMBOLIC)
-")
-
-# The desktop entry names the launcher by its full path under the prefix chosen when
+# The desktop entry names the executable by its full path under the prefix chosen when
 # installing, which may differ from the one the build was configured with.
 install(CODE "
-  set(PIMBOLA_LAUNCHER \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/pimbola\")
+  set(PIMBOLA_EXECUTABLE \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/pimbola\")
   configure_file(\"${CMAKE_SOURCE_DIR}/packaging/org.pimbola.Pimbola.desktop.in\"
                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/org.pimbola.Pimbola.desktop\" @ONLY)
   message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/applications/org.pimbola.Pimbola.desktop\")
 ")
 install(FILES packaging/org.pimbola.Pimbola.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES packaging/pimbola.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 foreach(size 32 64 128)
   install(FILES ${PIMBOLA_ICON_DIR}/${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps

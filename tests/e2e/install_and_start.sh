@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
-# Installs the built program into a fresh prefix and starts the installed launcher in
-# a real X server: the desktop files are in place and the first shipped page shows.
-# Usage: install_and_start.sh BUILD_DIR
+# Installs the built program into a fresh prefix and starts it from there in a real X
+# server as a normal user: the layout is the package's, the desktop files validate,
+# and the first shipped page shows. Usage: install_and_start.sh BUILD_DIR
 set -euo pipefail
 
 build=$1
 work=$(mktemp -d)
 prefix=$work/prefix
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/user.sh"
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
-for f in bin/pimbola share/pimbola/pimbola share/pimbola/readme.txt share/pimbola/Voices/red.wav \
+for f in bin/pimbola share/pimbola/readme.txt share/pimbola/Voices/red.wav \
          "share/pimbola/Images/01 house.bmp" share/applications/org.pimbola.Pimbola.desktop \
-         share/metainfo/org.pimbola.Pimbola.metainfo.xml share/icons/hicolor/32x32/apps/org.pimbola.Pimbola.png; do
-  expect "installed $f" "$([[ -e "$prefix/$f" ]] && echo yes)" "yes"
+         share/metainfo/org.pimbola.Pimbola.metainfo.xml share/icons/hicolor/32x32/apps/org.pimbola.Pimbola.png \
+         share/man/man1/pimbola.1; do
+  expect "installed $f" "$([[ -f "$prefix/$f" ]] && echo yes)" "yes"
 done
-expect "the Save folder is writable" "$([[ -d "$prefix/share/pimbola/Save" && -w "$prefix/share/pimbola/Save" ]] && echo yes)" "yes"
-expect "the desktop entry starts the launcher" \
+expect "no program folder under share" "$(ls "$prefix/share/pimbola")" "$(printf 'Images\nVoices\nreadme.txt')"
+expect "the desktop entry starts the executable" \
   "$(grep '^Exec=' "$prefix/share/applications/org.pimbola.Pimbola.desktop")" "Exec=$prefix/bin/pimbola"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/org.pimbola.Pimbola.desktop"
@@ -27,9 +29,10 @@ if command -v appstreamcli >/dev/null; then
   echo "ok: the AppStream metadata validates"
 fi
 
+make_user_home
 start_x
 # Started from elsewhere, as a desktop starts it.
-(cd / && exec "$prefix/bin/pimbola") &
+(cd / && as_user "$prefix/bin/pimbola") &
 app_pid=$!
 find_window
 xdotool mousemove --sync $((X + 700)) $((Y + 790)) # the brush out of the way
