@@ -39,6 +39,40 @@ QString FileList::path(int index)
     return directories_[entry.folder] + u'/' + entry.name;
 }
 
+namespace {
+
+QCollator nameCollator()
+{
+    QCollator collator; // the user's locale
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    collator.setNumericMode(false);
+    return collator;
+}
+
+// Letter case ignored; equal keys fall back to the byte order of the names.
+bool before(const QCollator& collator, const QString& a, const QString& b)
+{
+    const int order = collator.compare(a, b);
+    return order != 0 ? order < 0 : a.toUtf8() < b.toUtf8();
+}
+
+} // namespace
+
+int FileList::add(const QString& path)
+{
+    read();
+    const QFileInfo info(path);
+    const int folder = int(directories_.indexOf(info.dir().canonicalPath()));
+    const QString name = info.fileName();
+    std::erase_if(entries_, [&](const Entry& e) { return e.name == name; });
+    const QCollator collator = nameCollator();
+    const auto place = std::upper_bound(entries_.begin(), entries_.end(), name,
+                                        [&](const QString& n, const Entry& e) { return before(collator, n, e.name); });
+    const int index = int(place - entries_.begin());
+    entries_.insert(place, {name, std::max(0, folder)});
+    return index;
+}
+
 void FileList::read()
 {
     if (read_)
@@ -58,11 +92,6 @@ void FileList::read()
     }
     for (auto it = folderOf.cbegin(); it != folderOf.cend(); ++it)
         entries_.push_back({it.key(), it.value()});
-    QCollator collator; // the user's locale
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(false);
-    std::sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) {
-        const int order = collator.compare(a.name, b.name);
-        return order != 0 ? order < 0 : a.name.toUtf8() < b.name.toUtf8(); // equal keys: byte order
-    });
+    const QCollator collator = nameCollator();
+    std::sort(entries_.begin(), entries_.end(), [&](const Entry& a, const Entry& b) { return before(collator, a.name, b.name); });
 }

@@ -21,6 +21,9 @@ public:
     // The entry's file name, and its full path in the folder it came from.
     QString item(int index);
     QString path(int index);
+    // Adds a file just put into one of the folders, in its sorted place (replacing an
+    // entry of the same name from an earlier folder); returns its index.
+    int add(const QString& path);
 
 private:
     struct Entry {

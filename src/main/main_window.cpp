@@ -7,14 +7,18 @@
 #include "controls/picture_control.h"
 #include "controls/save_dialog.h"
 #include "help/help_window.h"
+#include "import/importer.h"
 #include "layout.h"
 #include "media_player.h"
 #include "pages/colouring.h"
+#include "raster/error.h"
 #include "ui/error_box.h"
 
 #include <QCursor>
+#include <QDropEvent>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -67,6 +71,7 @@ TfmMain::TfmMain(const ProgramFolders& folders)
                    | Qt::WindowCloseButtonHint);
     setFixedSize(layout::kClientWidth, layout::kClientHeight);
     setMouseTracking(true);
+    setAcceptDrops(true);
     setCursor(Qt::CrossCursor);
     createControls();
     connectHandlers();
@@ -288,6 +293,43 @@ void TfmMain::GetNextFile(bool forward)
     else
         plainMessage(QStringLiteral("Invalid file ") + path);
     lFileName->setText(entry);
+}
+
+void TfmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TfmMain::dropEvent(QDropEvent* event)
+{
+    QStringList files;
+    for (const QUrl& url : event->mimeData()->urls())
+        files << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+    event->acceptProposedAction();
+    // Imported once the drop is over: the program it came from waits for the drop's
+    // end, and an error box must not hold it.
+    QMetaObject::invokeMethod(this, [this, files] { ui::guarded([&] { FormDragDrop(files); }); }, Qt::QueuedConnection);
+}
+
+void TfmMain::FormDragDrop(const QStringList& files)
+{
+    const importer::Outcome outcome =
+        importer::importFiles(files, folders_.userPagesFolder(), folders_.pageFolders());
+    if (!outcome.written.isEmpty()) {
+        int first = -1;
+        for (const QString& path : outcome.written) {
+            const int index = fileslist->add(path);
+            if (first < 0)
+                first = index;
+            else if (index <= first)
+                ++first; // a later page sorted in before the first one
+        }
+        PageIndex = first - 1;
+        GetNextFile(true);
+    }
+    if (!outcome.failures.isEmpty())
+        throw raster::Error(outcome.failures.join(u'\n').toStdString());
 }
 
 void TfmMain::btnSaveClick(QObject*)

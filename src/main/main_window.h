@@ -56,6 +56,10 @@ public:
     void btnHelpClick(QObject* sender);
     void btnSaveClick(QObject* sender);
     void btnPrevClick(QObject* sender);
+    // Picture files dropped onto the window become pages; the first new one is shown.
+    void FormDragDrop(const QStringList& files);
+    // Picture files dropped onto the window become pages; the first new one is shown.
+    void FormDragDrop(const QStringList& files);
 
     // The twenty swatches in the order of their numbers.
     PictureControl* swatch(int number) const;
@@ -66,6 +70,10 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createControls();

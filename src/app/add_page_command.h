@@ -1,0 +1,10 @@
+#pragma once
+
+// Whether the program was started with arguments: then it answers as a command-line
+// program and opens no window.
+bool wantsCommandLine(int argc, char** argv);
+
+// Runs the command line: --help, --version, or --add-page FILE... which makes a
+// colouring page of each file in the pages folder and prints each new page's path.
+// Returns the exit code: 0, or 1 when a file could not be imported.
+int runCommandLine(int argc, char** argv);

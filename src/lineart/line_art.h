@@ -1,0 +1,31 @@
+#pragma once
+
+#include "plane.h"
+#include "raster/bitmap.h"
+
+namespace lineart {
+
+struct Size {
+    int width = 0, height = 0;
+};
+
+// The page side pictures are fitted into.
+constexpr int kPageSide = 700;
+
+// A picture's size fitted into side × side with its proportions kept, larger pictures
+// shrunk and smaller ones grown; never less than one pixel a side.
+Size fittedSize(int width, int height, int side = kPageSide);
+
+// The size at which the picture is measured before the page is made: twice the page.
+Size workingSize(int width, int height, int side = kPageSide);
+
+// Turns a grey picture (ink dark, paper light; see inkBrightness) into a colouring
+// page's ink mask at the fitted size: the paper flattened to white, lines found by
+// hysteresis at twice the page's resolution, halved keeping every line, specks
+// removed, gaps of up to about one percent of the width closed, pinholes filled.
+Plane lineArt(const Plane& grey, int side = kPageSide);
+
+// The page as a bitmap that keeps its file small: one bit a pixel, black and white.
+raster::Bitmap toPage(const Plane& mask);
+
+} // namespace lineart
