@@ -12,11 +12,40 @@ namespace lineart {
 
 namespace {
 
-// Normalised brightness (paper 255) below which a pixel is surely ink, and below
-// which it is ink when joined to sure ink: a line's soft edge down to a fifth of
-// full coverage stays with it, paper noise (rarely below 200) does not start ink.
-constexpr std::uint8_t kSureInk = 140;
-constexpr std::uint8_t kJoinedInk = 205;
+struct Thresholds {
+    std::uint8_t sure, joined;
+};
+
+// How dark, on the flattened picture, sure ink and ink joined to it are. Measured
+// from the paper: its typical brightness (the median of the light pixels) and its
+// noise (median minus lower quartile is 0.67 sigma). Sure ink is at least 75 below
+// the paper (a hair line that shrinking spread over two pixels still reaches that)
+// and six sigmas below it, so noise never starts a line; a soft edge is joined down
+// to 30 (or 3.5 sigmas) below the paper.
+Thresholds thresholdsFor(const Plane& flat)
+{
+    std::size_t histogram[256] = {};
+    std::size_t light = 0;
+    for (std::uint8_t v : flat.pixels)
+        if (v >= 128) {
+            ++histogram[v];
+            ++light;
+        }
+    auto percentile = [&](double fraction) {
+        std::size_t seen = 0;
+        for (int v = 128; v < 256; ++v)
+            if ((seen += histogram[v]) > fraction * double(light))
+                return v;
+        return 255;
+    };
+    if (light == 0)
+        return {140, 200};
+    const int paper = percentile(0.5);
+    const double sigma = (paper - percentile(0.25)) / 0.674;
+    const int sure = std::clamp(paper - std::max(75, int(6 * sigma)), 60, 200);
+    const int joined = std::clamp(paper - std::max(30, int(3.5 * sigma)), sure, 235);
+    return {std::uint8_t(sure), std::uint8_t(joined)};
+}
 
 // Specks up to this many page pixels vanish; paper pockets up to it become ink.
 constexpr int kSpeckArea = 6;
@@ -44,7 +73,8 @@ Plane lineArt(const Plane& grey, int side)
         return {};
     Plane measured = resample(grey, work.width, work.height);
     flattenPaper(measured);
-    Plane mask = halveKeepingInk(inkMask(measured, kSureInk, kJoinedInk));
+    const Thresholds ink = thresholdsFor(measured);
+    Plane mask = halveKeepingInk(inkMask(measured, ink.sure, ink.joined));
     removeSpecks(mask, kSpeckArea);
     closeGaps(mask, std::max(2, int(std::lround(mask.width * 0.012))));
     fillPinholes(mask, kSpeckArea);

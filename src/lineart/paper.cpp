@@ -8,6 +8,7 @@ namespace lineart {
 namespace {
 
 constexpr int kDarkestPaper = 128;
+constexpr int kSoftEdgeSteps = 2;
 
 // The maximum over a square window of radius r, by rows then columns.
 Plane spreadMaximum(const Plane& in, int r)
@@ -90,26 +91,30 @@ void flattenPaper(Plane& grey)
 Plane inkMask(const Plane& grey, std::uint8_t strong, std::uint8_t weak)
 {
     Plane mask(grey.width, grey.height);
-    std::vector<int> stack;
+    std::vector<int> front, next;
     for (int y = 0; y < grey.height; ++y)
         for (int x = 0; x < grey.width; ++x)
-            if (grey.at(x, y) < strong && !mask.at(x, y)) {
+            if (grey.at(x, y) < strong) {
                 mask.at(x, y) = 1;
-                stack.push_back(y * grey.width + x);
-                while (!stack.empty()) {
-                    const int p = stack.back();
-                    stack.pop_back();
-                    const int px = p % grey.width, py = p / grey.width;
-                    for (int dy = -1; dy <= 1; ++dy)
-                        for (int dx = -1; dx <= 1; ++dx) {
-                            const int nx = px + dx, ny = py + dy;
-                            if (grey.contains(nx, ny) && !mask.at(nx, ny) && grey.at(nx, ny) < weak) {
-                                mask.at(nx, ny) = 1;
-                                stack.push_back(ny * grey.width + nx);
-                            }
-                        }
-                }
+                front.push_back(y * grey.width + x);
             }
+    // The soft edge is only a line's width away from its core: growing further would
+    // creep through pale colours and noise that merely touch a line.
+    for (int step = 0; step < kSoftEdgeSteps && !front.empty(); ++step) {
+        next.clear();
+        for (int p : front) {
+            const int px = p % grey.width, py = p / grey.width;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int nx = px + dx, ny = py + dy;
+                    if (grey.contains(nx, ny) && !mask.at(nx, ny) && grey.at(nx, ny) < weak) {
+                        mask.at(nx, ny) = 1;
+                        next.push_back(ny * grey.width + nx);
+                    }
+                }
+        }
+        front.swap(next);
+    }
     return mask;
 }
 

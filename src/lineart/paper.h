@@ -15,8 +15,8 @@ namespace lineart {
 void flattenPaper(Plane& grey);
 
 // Ink by hysteresis: pixels darker than `strong` are ink, and so are pixels darker
-// than `weak` joined to them (8-connected). Faint parts of a soft line stay with its
-// core, while noise on the paper, never as dark as a line, stays paper.
+// than `weak` within two steps of them (8-connected). Faint parts of a soft line stay
+// with its core, while noise on the paper, never as dark as a line, stays paper.
 Plane inkMask(const Plane& grey, std::uint8_t strong, std::uint8_t weak);
 
 // Halves a mask in both directions: a pixel is ink when any of its four is, so a

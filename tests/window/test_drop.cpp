@@ -1,0 +1,103 @@
+// Picture files dropped onto the main window become pages, shown at once.
+#include "controls/file_list.h"
+#include "controls/file_name_label.h"
+#include "window_fixture.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace window_testing;
+
+namespace {
+
+// A drop as the window system delivers one: the drag enters, then the drop.
+void dropFiles(TfmMain& w, const QStringList& paths)
+{
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& p : paths)
+        urls << QUrl::fromLocalFile(p);
+    mime.setUrls(urls);
+    const QPoint over = w.imgRuvaruzor->geometry().center();
+    QDragEnterEvent enter(over, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(over, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+}
+
+// A soft-edged ring on grey paper, 500 × 400: its middle is one closed area.
+QString ringPicture(const testing_support::TempDir& dir, const std::string& name)
+{
+    QImage image(500, 400, QImage::Format_RGB32);
+    image.fill(QColor(215, 215, 210));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(30, 30, 30), 4));
+    p.drawEllipse(QPointF(250, 200), 150, 120);
+    p.end();
+    const QString path = QString::fromStdString((dir.path() / name).string());
+    EXPECT_TRUE(image.save(path));
+    return path;
+}
+
+TEST(DropOnMainWindow, NewPagesJoinTheListInTheirPlacesAndTheFirstIsShownReadyToColour)
+{
+    ProgramFolder folder;
+    for (const char* name : {"a.bmp", "m.bmp", "z.bmp"})
+        folder.addPage(name);
+    Program program(folder);
+    TfmMain& w = *program.main;
+    ASSERT_TRUE(w.acceptDrops());
+    testing_support::TempDir elsewhere;
+
+    dropFiles(w, {ringPicture(elsewhere, "kitten.png"), ringPicture(elsewhere, "bee.png")});
+    EXPECT_EQ(w.lFileName->text(), QStringLiteral("kitten.bmp"));
+    EXPECT_TRUE(QFile::exists(folder.path() + QStringLiteral("Images/bee.bmp")));
+    QStringList list;
+    for (int i = 0; i < w.fileslist->count(); ++i)
+        list << w.fileslist->item(i);
+    EXPECT_EQ(list, (QStringList{QStringLiteral("a.bmp"), QStringLiteral("bee.bmp"), QStringLiteral("kitten.bmp"),
+                                 QStringLiteral("m.bmp"), QStringLiteral("z.bmp")}));
+    EXPECT_EQ(PageIndex, 2);
+
+    // The page fills the view's width, and a click in the ring's middle colours all of it.
+    const QSize page = w.imgRuvaruzor->picture()->size();
+    EXPECT_EQ(page, QSize(700, 560));
+    const QPoint middle = w.imgRuvaruzor->pictureOrigin() + QPoint(350, 280);
+    clickAt(w.imgCol2, {30, 30});
+    const raster::TColor red = PaintColor;
+    clickAt(w.imgRuvaruzor, middle);
+    EXPECT_EQ(pagePixel(w, middle.x(), middle.y()), red);
+    EXPECT_EQ(pagePixel(w, middle.x() + 200, middle.y()), red) << "up to the outline, 210 page pixels out";
+    EXPECT_NE(pagePixel(w, middle.x() + 230, middle.y()), red) << "not beyond it";
+
+    clickAt(w.btnNext, {20, 20});
+    EXPECT_EQ(w.lFileName->text(), QStringLiteral("m.bmp"));
+}
+
+TEST(DropOnMainWindow, ADropThatCannotBeUsedShowsTheReasonAndThePageStays)
+{
+    ProgramFolder folder;
+    folder.addPage("a.bmp");
+    folder.addBytes("notes.txt", {'h', 'i', '\n'});
+    Program program(folder);
+    TfmMain& w = *program.main;
+    const pages::Page* shown = w.imgRuvaruzor->picture();
+    const QString notes = folder.path() + QStringLiteral("notes.txt");
+
+    const QStringList messages = messagesDuring([&] { dropFiles(w, {notes}); });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(notes + QStringLiteral(": not a picture this program can read"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(u'|' + QString::number(int(QMessageBox::Critical))));
+    EXPECT_EQ(w.imgRuvaruzor->picture(), shown);
+    EXPECT_EQ(w.lFileName->text(), QStringLiteral("a.bmp"));
+    EXPECT_EQ(w.fileslist->count(), 1);
+    EXPECT_EQ(QDir(folder.path() + QStringLiteral("Images")).entryList(QDir::Files).size(), 1);
+}
+
+} // namespace
