@@ -60,6 +60,7 @@ void expectCleanAreas(raster::Bitmap page, double lineWidth)
                         seedX = x, seedY = y;
                 }
         ASSERT_GE(seedX, 0) << "the area has no white pixel";
+        EXPECT_EQ(specks, 0) << "ink inside the area";
         const raster::TColor mark = raster::rgb(200, 10, std::uint8_t(i + 1));
         raster::surfaceFill(page, seedX, seedY, raster::kWhite, mark);
         int covered = 0, leaked = 0;
@@ -105,7 +106,8 @@ TEST(ImportedPages, EveryAreaOfASpoiltDrawingIsOneCleanArea)
         {"hair lines on a large picture", {.width = 2400, .lineWidth = 0.5}},
         {"a small picture grown to the page", {.width = 300, .lineWidth = 5}},
         {"a scan: tinted paper, shadow, noise, dust, JPEG",
-         {.width = 1600, .lineWidth = 3, .paper = tinted, .shadow = 0.4, .noise = 14, .jpegQuality = 60, .dust = 300}},
+         {.width = 1600, .lineWidth = 3, .paper = tinted, .shadow = 0.6, .noise = 14, .jpegQuality = 60, .dust = 300}},
+        {"dust on clean paper", {.width = 1600, .lineWidth = 3, .dust = 300}},
         {"gaps of 0.8 % of the width", {.width = 1000, .lineWidth = 4, .gapWidth = 8}},
         {"gaps, scaled, noise and JPEG",
          {.width = 1400, .lineWidth = 3, .gapWidth = 7, .scaledWidth = 900, .noise = 8, .jpegQuality = 50}},

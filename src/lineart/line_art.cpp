@@ -18,37 +18,45 @@ struct Thresholds {
 
 // How dark, on the flattened picture, sure ink and ink joined to it are. Measured
 // from the paper: its typical brightness (the median of the light pixels) and its
-// noise (median minus lower quartile is 0.67 sigma). Sure ink is at least 75 below
-// the paper (a hair line that shrinking spread over two pixels still reaches that)
-// and six sigmas below it, so noise never starts a line; a soft edge is joined down
-// to 30 (or 3.5 sigmas) below the paper.
+// noise (from the median difference of neighbouring light pixels, which slow
+// shading does not touch). Sure ink is at least 75 below the paper (a hair line that
+// shrinking spread over two pixels still reaches that) and six sigmas below it, so
+// noise never starts a line; a soft edge is joined down to 30 (or 3.5 sigmas) below.
 Thresholds thresholdsFor(const Plane& flat)
 {
-    std::size_t histogram[256] = {};
-    std::size_t light = 0;
-    for (std::uint8_t v : flat.pixels)
-        if (v >= 128) {
-            ++histogram[v];
+    std::size_t level[256] = {}, step[256] = {};
+    std::size_t light = 0, pairs = 0;
+    for (int y = 0; y < flat.height; ++y) {
+        const std::uint8_t* row = flat.row(y);
+        for (int x = 0; x < flat.width; ++x) {
+            if (row[x] < 128)
+                continue;
+            ++level[row[x]];
             ++light;
+            if (x + 1 < flat.width && row[x + 1] >= 128) {
+                ++step[std::abs(int(row[x + 1]) - int(row[x]))];
+                ++pairs;
+            }
         }
-    auto percentile = [&](double fraction) {
+    }
+    if (light == 0 || pairs == 0)
+        return {140, 200};
+    auto median = [](const std::size_t* histogram, std::size_t total) {
         std::size_t seen = 0;
-        for (int v = 128; v < 256; ++v)
-            if ((seen += histogram[v]) > fraction * double(light))
+        for (int v = 0; v < 256; ++v)
+            if ((seen += histogram[v]) * 2 > total)
                 return v;
         return 255;
     };
-    if (light == 0)
-        return {140, 200};
-    const int paper = percentile(0.5);
-    const double sigma = (paper - percentile(0.25)) / 0.674;
+    const int paper = median(level, light);
+    const double sigma = 1.048 * median(step, pairs); // 1.4826 / sqrt(2): a difference has twice the variance
     const int sure = std::clamp(paper - std::max(75, int(6 * sigma)), 60, 200);
     const int joined = std::clamp(paper - std::max(30, int(3.5 * sigma)), sure, 235);
     return {std::uint8_t(sure), std::uint8_t(joined)};
 }
 
 // Specks up to this many page pixels vanish; paper pockets up to it become ink.
-constexpr int kSpeckArea = 6;
+constexpr int kSpeckArea = 16;
 
 } // namespace
 

@@ -7,25 +7,26 @@ namespace lineart {
 
 namespace {
 
-constexpr int kDarkestPaper = 128;
+constexpr int kDarkestPaper = 96;
 constexpr int kSoftEdgeSteps = 2;
 
-// The maximum over a square window of radius r, by rows then columns.
-Plane spreadMaximum(const Plane& in, int r)
+// The maximum (or minimum) over a square window of radius r, by rows then columns.
+template <bool kMax>
+Plane spread(const Plane& in, int r)
 {
     Plane rows(in.width, in.height), out(in.width, in.height);
     for (int y = 0; y < in.height; ++y)
         for (int x = 0; x < in.width; ++x) {
-            std::uint8_t m = 0;
+            std::uint8_t m = kMax ? 0 : 255;
             for (int k = std::max(0, x - r); k <= std::min(in.width - 1, x + r); ++k)
-                m = std::max(m, in.at(k, y));
+                m = kMax ? std::max(m, in.at(k, y)) : std::min(m, in.at(k, y));
             rows.at(x, y) = m;
         }
     for (int y = 0; y < in.height; ++y)
         for (int x = 0; x < in.width; ++x) {
-            std::uint8_t m = 0;
+            std::uint8_t m = kMax ? 0 : 255;
             for (int k = std::max(0, y - r); k <= std::min(in.height - 1, y + r); ++k)
-                m = std::max(m, rows.at(x, k));
+                m = kMax ? std::max(m, rows.at(x, k)) : std::min(m, rows.at(x, k));
             out.at(x, y) = m;
         }
     return out;
@@ -56,14 +57,31 @@ void flattenPaper(Plane& grey)
         return;
     const int block = std::max(8, std::max(grey.width, grey.height) / 48);
     const int gw = (grey.width + block - 1) / block, gh = (grey.height + block - 1) / block;
+    // Each block's paper: its brightest quarter begins there. A plain maximum would
+    // follow noise and light specks; lines rarely cover a quarter of a block.
     Plane grid(gw, gh);
-    for (int y = 0; y < grey.height; ++y) {
-        const std::uint8_t* row = grey.row(y);
-        std::uint8_t* g = grid.row(y / block);
-        for (int x = 0; x < grey.width; ++x)
-            g[x / block] = std::max(g[x / block], row[x]);
+    std::vector<std::uint32_t> histograms(static_cast<std::size_t>(gw) * 256);
+    for (int gy = 0; gy < gh; ++gy) {
+        std::fill(histograms.begin(), histograms.end(), 0);
+        const int top = gy * block, bottom = std::min(grey.height, top + block);
+        for (int y = top; y < bottom; ++y) {
+            const std::uint8_t* row = grey.row(y);
+            for (int x = 0; x < grey.width; ++x)
+                ++histograms[std::size_t(x / block) * 256 + row[x]];
+        }
+        for (int gx = 0; gx < gw; ++gx) {
+            const std::uint32_t* h = histograms.data() + std::size_t(gx) * 256;
+            const std::uint32_t count = std::uint32_t((bottom - top) * (std::min(grey.width, (gx + 1) * block) - gx * block));
+            std::uint32_t seen = 0;
+            int v = 255;
+            while (v > 0 && (seen += h[v]) * 4 < count)
+                --v;
+            grid.at(gx, gy) = std::uint8_t(v);
+        }
     }
-    grid = boxSmooth(boxSmooth(spreadMaximum(grid, 2)));
+    // A closing: ink areas up to about five blocks across vanish, while the slope of
+    // a shadow, raised by the maximum, is lowered back by the minimum.
+    grid = boxSmooth(boxSmooth(spread<false>(spread<true>(grid, 2), 2)));
 
     // Bilinear between block centres; per column the two blocks and the weight, once.
     std::vector<int> gx0(static_cast<std::size_t>(grey.width)), fx(static_cast<std::size_t>(grey.width));

@@ -122,7 +122,7 @@ QImage spoiltPicture(const Spoiling& how)
     for (int y = 0; y < image.height(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            const double light = 1 - how.shadow * x / image.width();
+            const double light = 1 - how.shadow * std::pow(double(x) / image.width(), 4); // a book's gutter
             auto channel = [&](int v, int paper) {
                 return std::clamp(int(v * paper / 255 * light) + (how.noise ? noise(random) : 0), 0, 255);
             };
@@ -130,14 +130,21 @@ QImage spoiltPicture(const Spoiling& how)
                           channel(qBlue(row[x]), how.paper.blue()));
         }
     }
-    std::uniform_real_distribution<double> where(0, 1), size(0.6, 1.3);
+    std::uniform_real_distribution<double> where(0, 1), size(1.2, 2.5);
     QPainter dust(&image);
     dust.setRenderHint(QPainter::Antialiasing);
     dust.setPen(Qt::NoPen);
-    dust.setBrush(QColor(40, 40, 40));
-    for (int i = 0; i < how.dust; ++i) {
+    for (int i = 0; i < 2 * how.dust; ++i) { // dark specks on the paper, light ones in the ink
+        dust.setBrush(i % 2 ? QColor(40, 40, 40) : QColor(235, 235, 235));
         const double r = size(random);
-        dust.drawEllipse(QPointF(where(random) * image.width(), where(random) * image.height()), r, r);
+        const double cellW = image.width() / 30.0, cellH = image.height() / 30.0; // one speck a cell: none merge
+        dust.drawEllipse(QPointF(((i % 30) + 0.25 + where(random) / 2) * cellW, ((i / 30 % 30) + 0.25 + where(random) / 2) * cellH), r, r);
+    }
+    for (int i = 0; i < how.dust / 10; ++i) { // and some light ones certainly in the black spot
+        const double r = size(random);
+        dust.setBrush(QColor(235, 235, 235));
+        const double s = image.width() / Drawing::kWidth;
+        dust.drawEllipse(QPointF((720 + 60 * (where(random) - 0.5)) * s, (270 + 60 * (where(random) - 0.5)) * s), r, r);
     }
     dust.end();
     if (how.jpegQuality > 0) {

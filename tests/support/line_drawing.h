@@ -31,10 +31,10 @@ struct Spoiling {
     bool colours = false;     // areas filled with strong and pale colours
     int scaledWidth = 0;      // then scaled smoothly to this width (0: not)
     QColor paper = Qt::white; // paper tint
-    double shadow = 0;        // darkening towards the right edge, 0 … 1
+    double shadow = 0;        // darkening, steepest at the right edge, 0 … 1
     int noise = 0;            // ± this much random noise on every channel
     int jpegQuality = 0;      // then JPEG-compressed at this quality (0: not)
-    int dust = 0;             // dark specks one to three pixels across
+    int dust = 0;             // dark specks on it and light ones in it, two to five pixels across
 };
 
 const Drawing& testDrawing();
