@@ -231,10 +231,15 @@ TEST_F(ImportFiles, TakenNamesGetANumberAndNothingIsOverwritten)
     taken.close();
     writeText(QStringLiteral("pages/cat 3.bmp"), "mine too");
     const QString hidden = writeImage(QStringLiteral(".secret.png"), "PNG");
+    // A shipped page of that name would be hidden by the new one: taken as well.
+    const QString shipped = in(QStringLiteral("shipped"));
+    QDir().mkpath(shipped);
+    writeText(QStringLiteral("shipped/dog.bmp"), "shipped");
+    const QString dog = writeImage(QStringLiteral("dog.png"), "PNG");
 
-    const importer::Outcome outcome = importer::importFiles({picture, picture, hidden}, pages());
+    const importer::Outcome outcome = importer::importFiles({picture, picture, hidden, dog}, pages(), {shipped, pages()});
     EXPECT_EQ(outcome.written, (QStringList{pages() + QStringLiteral("/cat 2.bmp"), pages() + QStringLiteral("/cat 4.bmp"),
-                                            pages() + QStringLiteral("/secret.bmp")}));
+                                            pages() + QStringLiteral("/secret.bmp"), pages() + QStringLiteral("/dog 2.bmp")}));
     EXPECT_EQ(testing_support::readFile((dir.path() / "pages/cat.bmp")), testing_support::Bytes({'m', 'i', 'n', 'e'}));
     EXPECT_EQ(testing_support::readFile((dir.path() / "pages/cat 3.bmp")).size(), 8u);
 }
@@ -273,7 +278,7 @@ TEST_F(ImportFiles, AFileThatCannotBeReadIsNamedWithItsReasonAndTheOthersStillCo
 TEST_F(ImportFiles, AFolderThatCannotBeWrittenIsAFailureNotASilentLoss)
 {
     const QString picture = writeImage(QStringLiteral("cat.png"), "PNG");
-    const importer::Outcome outcome = importer::importFiles({picture}, in(QStringLiteral("no such folder")));
+    const importer::Outcome outcome = importer::importFiles({picture}, picture + QStringLiteral("/pages")); // under a file
     EXPECT_TRUE(outcome.written.isEmpty());
     ASSERT_EQ(outcome.failures.size(), 1);
     EXPECT_TRUE(outcome.failures[0].contains(QStringLiteral("cannot write"))) << outcome.failures[0].toStdString();

@@ -58,8 +58,6 @@ public:
     void btnPrevClick(QObject* sender);
     // Picture files dropped onto the window become pages; the first new one is shown.
     void FormDragDrop(const QStringList& files);
-    // Picture files dropped onto the window become pages; the first new one is shown.
-    void FormDragDrop(const QStringList& files);
 
     // The twenty swatches in the order of their numbers.
     PictureControl* swatch(int number) const;
@@ -70,8 +68,6 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

@@ -28,6 +28,7 @@ void dropFiles(TfmMain& w, const QStringList& paths)
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(over, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &drop);
+    QApplication::processEvents(); // the import runs once the drop is over
 }
 
 // A soft-edged ring on grey paper, 500 × 400: its middle is one closed area.
