@@ -4,7 +4,7 @@
 # Usage: bench/peak_memory.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
-corpus="$(cd "$(dirname "$0")/.." && pwd)/../shared/corpus"
+corpus="$(cd "$(dirname "$0")/.." && pwd)/tests/corpus"
 tool="$build/tools/page_info"
 export QT_QPA_PLATFORM=offscreen
 

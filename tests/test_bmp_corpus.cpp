@@ -37,8 +37,6 @@ int matchingReference(const std::filesystem::path& dir, const QImage& decoded, c
 TEST(BmpCorpus, EveryFileLoadsAsItsReferenceOrIsRefusedCleanly)
 {
     const std::filesystem::path corpus = corpusDir();
-    if (corpus.empty())
-        GTEST_SKIP() << "the shared corpus is not beside the project";
     const std::filesystem::path dir = corpus / "bmpsuite";
     int good = 0, loadedQuestionable = 0, refused = 0;
     for (const ManifestRow& row : readManifest(dir / "MANIFEST.tsv")) {
@@ -77,8 +75,6 @@ TEST(BmpCorpus, EveryFileLoadsAsItsReferenceOrIsRefusedCleanly)
 TEST(BmpCorpus, PlainFilesSaveByteForByte)
 {
     const std::filesystem::path corpus = corpusDir();
-    if (corpus.empty())
-        GTEST_SKIP() << "the shared corpus is not beside the project";
     for (const char* file : {"g/pal1.bmp", "g/pal4.bmp", "g/pal8.bmp", "g/rgb24.bmp", "g/rgb16-565.bmp",
                              "g/rgb32bfdef.bmp", "g/pal8topdown.bmp", "g/pal8os2.bmp", "g/pal4rle.bmp", "g/pal8rle.bmp"}) {
         SCOPED_TRACE(file);

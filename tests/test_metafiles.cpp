@@ -395,8 +395,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, MetafileRefused, ::testing::Values(
 TEST(MetafileCorpus, SamplesRenderLikeTheirReferences)
 {
     const std::filesystem::path corpus = corpusDir();
-    if (corpus.empty())
-        GTEST_SKIP() << "the shared corpus is not beside the project";
     const std::filesystem::path dir = corpus / "metafiles";
     for (const ManifestRow& row : readManifest(dir / "MANIFEST.tsv")) {
         const std::string file = row.at("file"), cls = row.at("class");

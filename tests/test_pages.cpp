@@ -40,8 +40,6 @@ TEST(PageKinds, UnknownExtensionsAreNamedAsWritten)
 TEST(PageColouring, OnlyBitmapPagesCanBeColoured)
 {
     const std::filesystem::path corpus = corpusDir();
-    if (corpus.empty())
-        GTEST_SKIP() << "the shared corpus is not beside the project";
     for (const char* file : {"jpeg/good/testorig.jpg", "icons/good/hopper.ico"}) {
         auto page = pages::loadPage((corpus / file).string());
         const QImage before = page->image();
@@ -79,8 +77,6 @@ TEST(PageOrigin, CentresWithTheOddPixelOnTheFarSide)
 TEST(PageSave, JpegAndIconPagesSaveTheirOwnBytesUnderAnyName)
 {
     const std::filesystem::path corpus = corpusDir();
-    if (corpus.empty())
-        GTEST_SKIP() << "the shared corpus is not beside the project";
     TempDir dir;
     for (const char* file : {"jpeg/good/testorig.jpg", "icons/good/pillow.ico"}) {
         auto page = pages::loadPage((corpus / file).string());
@@ -94,8 +90,6 @@ TEST(PageSave, JpegAndIconPagesSaveTheirOwnBytesUnderAnyName)
 TEST(JpegCorpus, DecodesLikeLibjpegAndRefusesBadFiles)
 {
     const std::filesystem::path corpus = corpusDir();
-    if (corpus.empty())
-        GTEST_SKIP() << "the shared corpus is not beside the project";
     const std::filesystem::path dir = corpus / "jpeg";
     for (const ManifestRow& row : readManifest(dir / "MANIFEST.tsv")) {
         const std::string file = row.at("file"), cls = row.at("class");
@@ -129,8 +123,6 @@ TEST(JpegCorpus, DecodesLikeLibjpegAndRefusesBadFiles)
 TEST(IconCorpus, ShowsTheLargestDeepestEntryWithItsTransparency)
 {
     const std::filesystem::path corpus = corpusDir();
-    if (corpus.empty())
-        GTEST_SKIP() << "the shared corpus is not beside the project";
     const std::filesystem::path dir = corpus / "icons";
     for (const ManifestRow& row : readManifest(dir / "MANIFEST.tsv")) {
         const std::string file = row.at("file"), cls = row.at("class");

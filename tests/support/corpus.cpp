@@ -1,19 +1,21 @@
 #include "corpus.h"
 
 #include <fstream>
+#include <stdexcept>
 #include <sstream>
 
 namespace testing_support {
 
 std::filesystem::path corpusDir()
 {
-    std::filesystem::path dir(PIMBOLA_CORPUS_DIR);
-    return std::filesystem::is_directory(dir) ? dir : std::filesystem::path();
+    return std::filesystem::path(PIMBOLA_CORPUS_DIR);
 }
 
 std::vector<ManifestRow> readManifest(const std::filesystem::path& manifest)
 {
     std::ifstream in(manifest);
+    if (!in)
+        throw std::runtime_error("no manifest at " + manifest.string());
     std::vector<std::string> header;
     std::vector<ManifestRow> rows;
     for (std::string line; std::getline(in, line);) {

@@ -9,7 +9,8 @@
 
 namespace testing_support {
 
-// The shared conformance corpus beside the project, or an empty path when absent.
+// The conformance corpus in tests/corpus; Corpus.EveryListedFileIsThereAndUnchanged
+// checks that it is complete.
 std::filesystem::path corpusDir();
 
 // One row of a corpus folder's MANIFEST.tsv, by column name.
