@@ -521,6 +521,39 @@ TEST(ErrorHandler, AddsAFullStopOnlyAfterLettersAndDigits)
         EXPECT_EQ(ui::withFullStop(QString::fromUtf8(c.in)), QString::fromUtf8(c.out));
 }
 
+// A widget whose paint throws what it is given, once armed.
+class ThrowingPaint : public QWidget {
+public:
+    std::function<void()> raise;
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (raise)
+            raise();
+    }
+};
+
+TEST(ErrorHandler, AnythingAHandlerThrowsIsShownAfterTheEventNotInsideIt)
+{
+    struct Case { const char* name; std::function<void()> raise; const char* shown; };
+    const Case cases[] = {
+        {"a library error", [] { throw std::runtime_error("Paint failed"); }, "window_tests|Paint failed.|3"},
+        {"anything else", [] { throw 42; }, "window_tests|Unknown error.|3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ThrowingPaint widget;
+        widget.resize(50, 50);
+        widget.show();
+        QApplication::processEvents();
+        widget.raise = c.raise;
+        // A box opened inside the paint would run its event loop there and be seen now.
+        EXPECT_EQ(messagesDuring([&] { widget.repaint(); }), QStringList{});
+        widget.raise = nullptr;
+        EXPECT_EQ(messagesDuring([] { QApplication::processEvents(); }), QStringList{c.shown});
+    }
+}
+
 TEST(ErrorHandler, ExitClosesTheWindow)
 {
     ProgramFolder folder;
