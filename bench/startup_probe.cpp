@@ -9,7 +9,6 @@
 #ifdef PIMBOLA_PROBE
 #include "app/application.h"
 #include "controls/picture_control.h"
-#include "help/help_window.h"
 #include "main/main_window.h"
 #endif
 
@@ -33,7 +32,6 @@ int main(int argc, char** argv)
 #ifdef PIMBOLA_PROBE
     Application app(argc, argv);
     TfmMain window(ProgramFolders::choose());
-    TfmHelp help(window.folders(), &window);
     window.imgRuvaruzor->installEventFilter(&quitter);
     window.showCentred();
 #else

@@ -2,7 +2,6 @@
 // against the same fill alone in the raster layer. Run it on a real display (or Xvfb).
 #include "app/application.h"
 #include "controls/picture_control.h"
-#include "help/help_window.h"
 #include "main/main_window.h"
 #include "raster/bmp_codec.h"
 #include "raster/fill.h"
@@ -39,7 +38,6 @@ void clickToRepaint(benchmark::State& state)
         std::filesystem::create_directory(folder / sub);
     raster::writeBmpFile(testing_support::whitePage(700, 700), (folder / "Images/page.bmp").string());
     TfmMain window(QString::fromStdString(folder.path().string()) + '/');
-    TfmHelp help(window.folders(), &window);
     window.showCentred();
     if (!QTest::qWaitForWindowExposed(&window)) {
         state.SkipWithError("the window never showed");

@@ -7,12 +7,11 @@
 #include "readme_text.h"
 #include "ui/error_box.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTextEdit>
 
 #include <stdexcept>
-
-TfmHelp* fmHelp = nullptr;
 
 namespace {
 
@@ -44,7 +43,6 @@ TfmHelp::TfmHelp(const QString& programFolder, QWidget* mainWindow)
 TfmHelp::TfmHelp(const ProgramFolders& folders, QWidget* mainWindow)
     : QDialog(mainWindow), folders_(folders)
 {
-    fmHelp = this;
     setWindowTitle(QString::fromUtf8(help_layout::kCaption));
     setWindowIcon(assets::programIcon());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -99,6 +97,13 @@ TfmHelp::TfmHelp(const ProgramFolders& folders, QWidget* mainWindow)
 void TfmHelp::btnExitClick(QObject*)
 {
     close();
+}
+
+void TfmHelp::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QDialog::keyPressEvent(event);
 }
 
 void TfmHelp::FormShow(QObject*)

@@ -29,9 +29,11 @@ public:
     // FormShow is reported first, and the window shows with the text it had.
     void showModal();
 
+protected:
+    // Escape does not close it: only its Exit button, the title bar and the system menu do.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     ProgramFolders folders_;
     bool shownBefore_ = false;
 };
-
-extern TfmHelp* fmHelp;

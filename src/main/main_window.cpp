@@ -76,6 +76,7 @@ TfmMain::TfmMain(const ProgramFolders& folders)
     createControls();
     connectHandlers();
     FormCreate(this);
+    fmHelp = std::make_unique<TfmHelp>(folders_, this); // hidden until asked for
 }
 
 TfmMain::~TfmMain()

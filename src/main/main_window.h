@@ -15,6 +15,7 @@ class FileNameLabel;
 class MediaPlayer;
 class PictureControl;
 class SaveDialog;
+class TfmHelp;
 
 // The main window: the palette, the page view, the brush that stands in for the
 // cursor, and the buttons. Handlers are named after control and event.
@@ -43,6 +44,9 @@ public:
     QCheckBox* cbSound;
     PictureControl *imgCol15, *imgCol16, *imgCol17, *imgCol18, *imgCol19, *imgCol20;
     PictureControl* imgPointer;
+
+    // The about window, made with the main window and gone with it.
+    std::unique_ptr<TfmHelp> fmHelp;
 
     // Handlers.
     void btnExitClick(QObject* sender);

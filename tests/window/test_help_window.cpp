@@ -1,3 +1,4 @@
+#include "controls/file_name_label.h"
 #include "help/help_layout.h"
 #include "help/readme_text.h"
 #include "window_fixture.h"
@@ -31,12 +32,12 @@ QStringList showAbout(Program& program, QString* memoText = nullptr, QPoint* pla
 {
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() == program.help.get()) {
+        if (QApplication::activeModalWidget() == &program.help()) {
             if (memoText)
-                *memoText = program.help->Memo1->toPlainText();
+                *memoText = program.help().Memo1->toPlainText();
             if (place)
-                *place = program.help->pos();
-            program.help->btnExitClick(program.help->btnExit);
+                *place = program.help().pos();
+            program.help().btnExitClick(program.help().btnExit);
         }
     });
     closer.start(10);
@@ -47,7 +48,7 @@ TEST(AboutWindow, LayoutAndLabels)
 {
     ProgramFolder folder;
     Program program(folder);
-    TfmHelp& h = *program.help;
+    TfmHelp& h = program.help();
     EXPECT_EQ(h.windowTitle(), QString::fromUtf8("О программе"));
     EXPECT_EQ(h.size(), QSize(741, 518));
     EXPECT_EQ(h.Memo1->geometry(), QRect(8, 8, 529, 504));
@@ -76,10 +77,10 @@ TEST(AboutWindow, ReadsTheTextAtEveryShowingAndKeepsItWhenTheFileGoes)
     EXPECT_TRUE(showAbout(program, &text, &place).isEmpty());
     EXPECT_EQ(text, "one\ntwo");
     EXPECT_EQ(place, QPoint(223, 208));
-    EXPECT_FALSE(program.help->isVisible());
+    EXPECT_FALSE(program.help().isVisible());
 
     folder.addBytes("readme.txt", {'t', 'h', 'r', 'e', 'e'});
-    program.help->move(300, 250); // the user moved it
+    program.help().move(300, 250); // the user moved it
     showAbout(program, &text, &place);
     EXPECT_EQ(text, "three");
     EXPECT_EQ(place, QPoint(300, 250));
@@ -117,21 +118,66 @@ TEST(AboutWindow, ATextBeyondItsCapacityIsReportedAndBinaryBytesShowAsText)
     EXPECT_GT(text.size(), 3000) << "shown as text, whatever it says";
 }
 
+// Runs an action while the about window is up, then closes it if it is still open.
+// Returns whether the action left it open.
+bool stillOpenAfter(TfmMain& w, const std::function<void(TfmHelp&)>& action)
+{
+    bool open = false, acted = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (acted || !w.fmHelp->isVisible())
+            return;
+        acted = true;
+        action(*w.fmHelp);
+        QApplication::processEvents();
+        open = w.fmHelp->isVisible();
+        w.fmHelp->close();
+    });
+    probe.start(10);
+    w.btnHelpClick(w.btnHelp);
+    EXPECT_TRUE(acted) << "the about window never showed";
+    return open;
+}
+
 TEST(AboutWindow, IsModalOverTheMainWindow)
 {
     ProgramFolder folder;
+    folder.addPage("a.bmp");
+    folder.addPage("b.bmp");
     Program program(folder);
-    bool mainBlocked = false;
-    QTimer probe;
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (QApplication::activeModalWidget() == program.help.get()) {
-            mainBlocked = !program.main->isEnabled() || QApplication::activeModalWidget() != program.main.get();
-            program.help->close();
-        }
-    });
-    probe.start(10);
-    program.main->btnHelpClick(program.main->btnHelp);
-    EXPECT_TRUE(mainBlocked);
+    TfmMain& w = *program.main;
+    // Clicks through the window system, as a user's come, so that modality applies.
+    const auto clickNext = [&] {
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.btnNext->geometry().center());
+    };
+    stillOpenAfter(w, [&](TfmHelp&) { clickNext(); });
+    EXPECT_EQ(w.lFileName->text(), QStringLiteral("a.bmp")) << "the page turned under the about window";
+    clickNext();
+    EXPECT_EQ(w.lFileName->text(), QStringLiteral("b.bmp")) << "the same click turns it once the window is closed";
+}
+
+TEST(AboutWindow, ClosesByItsExitButtonAndItsTitleBarButNotByEscape)
+{
+    struct Case { const char* name; std::function<void(TfmHelp&)> action; bool staysOpen; };
+    const Case cases[] = {
+        {"Escape", [](TfmHelp& h) { QTest::keyClick(h.windowHandle(), Qt::Key_Escape); }, true},
+        {"the Exit button", [](TfmHelp& h) { QTest::mouseClick(h.btnExit, Qt::LeftButton); }, false},
+        {"the title bar's close button", [](TfmHelp& h) { h.windowHandle()->close(); }, false},
+    };
+    ProgramFolder folder;
+    Program program(folder);
+    for (const Case& c : cases)
+        EXPECT_EQ(stillOpenAfter(*program.main, c.action), c.staysOpen) << c.name;
+}
+
+TEST(AboutWindow, EachMainWindowShowsItsOwn)
+{
+    ProgramFolder folder;
+    for (int i = 0; i < 2; ++i) { // the second main window after the first is gone
+        TfmMain w(folder.path());
+        w.showCentred();
+        stillOpenAfter(w, [](TfmHelp&) {});
+    }
 }
 
 } // namespace

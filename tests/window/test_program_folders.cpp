@@ -146,8 +146,8 @@ TEST(InstalledProgram, UserPagesJoinTheShippedOnesAndReplaceThoseOfTheSameName)
     EXPECT_EQ(shown, QStringList({"a.bmp", "b.bmp", "c.bmp", "D.bmp"}));
     EXPECT_EQ(widths, QList<int>({40, 60, 50, 40}));
 
-    program.help->FormShow(program.help.get());
-    EXPECT_EQ(program.help->Memo1->toPlainText(), "the parents' text");
+    program.help().FormShow(&program.help());
+    EXPECT_EQ(program.help().Memo1->toPlainText(), "the parents' text");
 }
 
 TEST(InstalledProgram, TheSaveFolderIsMadeOnTheFirstSaveAndNothingIsWrittenIntoTheInstallation)

@@ -51,15 +51,8 @@ Program::Program(const ProgramFolder& folder)
 Program::Program(const ProgramFolders& folders)
 {
     main = std::make_unique<TfmMain>(folders);
-    help = std::make_unique<TfmHelp>(folders, main.get());
     main->showCentred();
     QApplication::processEvents();
-}
-
-Program::~Program()
-{
-    help.reset();
-    main.reset();
 }
 
 void clickAt(QWidget* widget, QPoint local, Qt::MouseButton button)

@@ -37,13 +37,12 @@ private:
 
 raster::Bitmap framedPage(int width, int height);
 
-// The main window and the about window as start-up makes them, shown.
+// The main window as start-up makes it, shown, with its about window.
 struct Program {
     explicit Program(const ProgramFolder& folder);
     explicit Program(const ProgramFolders& folders);
-    ~Program();
     std::unique_ptr<TfmMain> main;
-    std::unique_ptr<TfmHelp> help;
+    TfmHelp& help() const { return *main->fmHelp; }
 };
 
 // Clicks as a user does: the cursor moves there first, since handlers read it.
