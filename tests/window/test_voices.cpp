@@ -188,3 +188,21 @@ TEST(Voices, TheErrorTextIsTheLibrarysOrAPlaceholder)
 }
 
 } // namespace
+
+TEST(Voices, InstalledTheUsersOwnVoiceSpeaksElseTheShippedOne)
+{
+    ProgramFolder folder;
+    for (const char* voice : {"shipped/Voices/red.wav", "shipped/Voices/blue.wav", "user/Voices/red.wav"}) {
+        std::filesystem::create_directories((folder / voice).parent_path());
+        folder.addBytes(voice, testing_support::constantWav(kShort, 0.1));
+    }
+    HeardAudio audio(folder, "dummy");
+    const auto path = [&](const char* relative) { return QString::fromStdString((folder / relative).string()); };
+    Program program(ProgramFolders::installed(path("shipped"), path("user"), path("pictures")));
+    struct Case { const char* colour; const char* played; };
+    for (const Case& c : {Case{"red", "user/Voices/red.wav"}, Case{"blue", "shipped/Voices/blue.wav"}}) {
+        click(*program.main, c.colour);
+        EXPECT_EQ(program.main->mPlayer1->FileName, path(c.played));
+        EXPECT_TRUE(program.main->mPlayer1->isOpen()) << c.colour;
+    }
+}
