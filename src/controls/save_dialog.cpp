@@ -1,6 +1,9 @@
 #include "save_dialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 
 SaveDialog::SaveDialog(QWidget* parent) : QFileDialog(parent)
@@ -26,4 +29,14 @@ void SaveDialog::accept()
         }
     }
     QFileDialog::accept();
+}
+
+void SaveDialog::done(int result)
+{
+    // Return on a name the completion list offers accepts the dialog but leaves the
+    // list open, and an open list swallows the next click anywhere to close itself.
+    for (const QLineEdit* edit : findChildren<QLineEdit*>())
+        if (QCompleter* completer = edit->completer(); completer && completer->popup())
+            completer->popup()->hide();
+    QFileDialog::done(result);
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program in a real X server, driven as a user drives it: pick a colour,
-# fill an area, step forward and back, save through the dialog by typing a path,
+# fill an area, step forward and back, save through the dialog by typing a path
+# (then again over that file, and the next click must act),
 # and leave with the exit button. Usage: colouring_session.sh PATH/TO/pimbola
 set -euo pipefail
 
@@ -56,6 +57,25 @@ expect "the saved file exists" "$([[ -s "$work/Save/typed.bmp" ]] && echo yes)" 
 expect "the saved page is green" \
   "$(convert "$work/Save/typed.bmp" -format '%[fx:int(255*p{50,30}.r)],%[fx:int(255*p{50,30}.g)],%[fx:int(255*p{50,30}.b)]' info:)" \
   "1,254,0"
+
+# Saving over that file by its full name: Return on a name the dialog's completion
+# list offers. The first click afterwards must act.
+click 764 780
+dialog=$(xdotool search --sync --onlyvisible --name 'Save' | head -n 1)
+xdotool windowfocus --sync "$dialog"
+sleep 0.5
+touch -d '2000-01-01' "$work/Save/typed.bmp"
+stale=$(stat -c %Y "$work/Save/typed.bmp")
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 20 "$work/Save/typed.bmp"
+sleep 0.5
+xdotool key Return
+for _ in $(seq 50); do [[ $(stat -c %Y "$work/Save/typed.bmp") != "$stale" ]] && break; sleep 0.1; done
+expect "the file is written again" "$([[ $(stat -c %Y "$work/Save/typed.bmp") != "$stale" ]] && echo yes)" "yes"
+sleep 0.5
+click 436 780                        # next page, once
+xdotool mousemove --sync $((X + 700)) $((Y + 780)); sleep 0.3
+expect "one click turns the page after saving over a file" "$(pixel $((page_x + 100)) $((page_y + 50)))" "0,0,0"
 
 exit_program
 echo "1 passed, 0 failed"

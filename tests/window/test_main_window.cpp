@@ -492,6 +492,22 @@ TEST(Saving, WritesTheColouredPageUnderTheProposedNameInTheSaveFolder)
     EXPECT_EQ(w.lFileName->text(), "cat.bmp") << "saving changes nothing in the window";
 }
 
+TEST(Saving, TheFirstClickAfterSavingOverAFileActs)
+{
+    ProgramFolder folder;
+    folder.addPage("a.bmp");
+    folder.addPage("b.bmp");
+    folder.addBytes("Save/a.bmp", {'o', 'l', 'd'});
+    Program program(folder);
+    TfmMain& w = *program.main;
+    saveWith(w, "a.bmp");
+    EXPECT_NE(testing_support::readFile(folder / "Save/a.bmp"), testing_support::Bytes({'o', 'l', 'd'}));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    // Through the window system, where an open popup would take the click.
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, w.btnNext->geometry().center());
+    EXPECT_EQ(w.lFileName->text(), QStringLiteral("b.bmp"));
+}
+
 TEST(Saving, CancelWritesNothingAndAReadOnlyTargetIsReported)
 {
     ProgramFolder folder;

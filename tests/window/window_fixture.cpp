@@ -101,9 +101,11 @@ QString saveWith(TfmMain& w, const QString& typed, QString* proposed)
             dialog->reject();
             return;
         }
-        // Typed into the name box and confirmed with Enter, as a user does.
+        // Typed into the name box key by key and confirmed with Enter, as a user does:
+        // a name of a file there opens the completion list on the way.
         QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
-        name->setText(typed);
+        name->clear();
+        QTest::keyClicks(name, typed);
         QTest::keyClick(name, Qt::Key_Return);
     });
     answer.start(10);
