@@ -315,6 +315,8 @@ void TfmMain::dropEvent(QDropEvent* event)
 
 void TfmMain::FormDragDrop(const QStringList& files)
 {
+    if (files.isEmpty()) // the dragging program could not hand its data over
+        throw raster::Error("The drop holds no files to make pages of");
     const importer::Outcome outcome =
         importer::importFiles(files, folders_.userPagesFolder(), folders_.pageFolders());
     if (!outcome.written.isEmpty()) {

@@ -91,10 +91,15 @@ TEST(DropOnMainWindow, ADropThatCannotBeUsedShowsTheReasonAndThePageStays)
     const pages::Page* shown = w.imgRuvaruzor->picture();
     const QString notes = folder.path() + QStringLiteral("notes.txt");
 
-    const QStringList messages = messagesDuring([&] { dropFiles(w, {notes}); });
-    ASSERT_EQ(messages.size(), 1);
+    // A file that is no picture, and a drop whose files never arrived.
+    const QStringList messages = messagesDuring([&] {
+        dropFiles(w, {notes});
+        dropFiles(w, {});
+    });
+    ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(messages[0].contains(notes + QStringLiteral(": not a picture this program can read"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].endsWith(u'|' + QString::number(int(QMessageBox::Critical))));
+    EXPECT_TRUE(messages[1].contains(QStringLiteral("The drop holds no files"))) << messages[1].toStdString();
     EXPECT_EQ(w.imgRuvaruzor->picture(), shown);
     EXPECT_EQ(w.lFileName->text(), QStringLiteral("a.bmp"));
     EXPECT_EQ(w.fileslist->count(), 1);
