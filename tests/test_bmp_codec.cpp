@@ -2,6 +2,7 @@
 #include "raster/error.h"
 #include "raster/fill.h"
 #include "support/bytes.h"
+#include "support/fifo.h"
 
 #include <gtest/gtest.h>
 
@@ -277,14 +278,26 @@ TEST(BmpRead, AbsurdColourCountReadsOnlyWhatTheDepthCanIndex)
     EXPECT_EQ(page.format().colorTable.size(), 2u);
 }
 
-TEST(BmpRead, MissingFileGivesTheSystemReason)
+TEST(BmpRead, WhatCannotBeOpenedGivesTheSystemReasonAndAFifoNeverBlocks)
 {
-    try {
-        readBmpFile("/nonexistent-folder/cat.bmp");
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "Cannot open file \"/nonexistent-folder/cat.bmp\". No such file or directory");
+    TempDir dir;
+    std::filesystem::create_directory(dir / "folder.bmp");
+    FifoGuard fifo(dir / "fifo.bmp");
+    struct Case { std::string path; const char* reason; };
+    const Case cases[] = {
+        {"/nonexistent-folder/cat.bmp", "No such file or directory"},
+        {(dir / "folder.bmp").string(), "Is a directory"},
+        {(dir / "fifo.bmp").string(), "Invalid argument"},
+    };
+    for (const Case& c : cases) {
+        try {
+            readBmpFile(c.path);
+            FAIL() << c.path;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + c.path + "\". " + c.reason);
+        }
     }
+    EXPECT_FALSE(fifo.hadToRelease()) << "the open waited for a writer";
 }
 
 } // namespace

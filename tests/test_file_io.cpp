@@ -1,6 +1,7 @@
 #include "raster/error.h"
 #include "raster/file_io.h"
 #include "support/bytes.h"
+#include "support/fifo.h"
 
 #include <gtest/gtest.h>
 #include <csignal>
@@ -64,6 +65,7 @@ TEST_P(FileReplaceRefused, LeavesEverythingAsItWas)
     writeFile(dir / "locked.bmp", kOld);
     chmod((dir / "locked.bmp").c_str(), 0444);
     std::filesystem::create_directory(dir / "folder.bmp");
+    FifoGuard fifo(dir / "fifo.bmp");
     const std::string target = (dir / GetParam().target).string();
     try {
         writeFileReplacing(target, kNew);
@@ -72,12 +74,15 @@ TEST_P(FileReplaceRefused, LeavesEverythingAsItWas)
         EXPECT_EQ(std::string(e.what()), "Cannot create file \"" + target + "\". " + GetParam().reason);
     }
     EXPECT_EQ(readFile(dir / "locked.bmp"), kOld);
-    EXPECT_EQ(entriesIn(dir.path()), 2u);
+    EXPECT_EQ(entriesIn(dir.path()), 3u);
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.bmp"));
+    EXPECT_FALSE(fifo.hadToRelease()) << "the open waited for a reader";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FileReplaceRefused, ::testing::Values(
     Refusal{"ReadOnlyFile", "locked.bmp", "Permission denied"},
     Refusal{"Folder", "folder.bmp", "Is a directory"},
+    Refusal{"Fifo", "fifo.bmp", "Invalid argument"},
     Refusal{"MissingFolder", "missing/cat.bmp", "No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -26,16 +26,35 @@ void MemorySource::read(std::uint64_t offset, void* dst, std::size_t n) const
         std::memcpy(dst, bytes_.data() + offset, n);
 }
 
+namespace {
+
+// Why a file cannot be read as one: 0 for a regular file.
+int refusal(int statResult, const struct stat& st)
+{
+    if (statResult != 0)
+        return errno;
+    if (S_ISDIR(st.st_mode))
+        return EISDIR;
+    return S_ISREG(st.st_mode) ? 0 : EINVAL; // FIFOs, sockets, devices
+}
+
+} // namespace
+
 FileSource::FileSource(const std::string& path)
 {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only regular files are opened, and never blocking: opening a FIFO waits for a
+    // writer, which would hold the window for ever. Checked again on the open file,
+    // since the name may have been replaced in between.
+    struct stat st {};
+    if (const int err = refusal(::stat(path.c_str(), &st), st))
+        throw Error(msg::cannotOpen(path, err));
+    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd_ < 0)
         throw Error(msg::cannotOpen(path, errno));
-    struct stat st {};
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    if (const int err = refusal(::fstat(fd_, &st), st)) {
         ::close(fd_);
-        throw Error(msg::cannotOpen(path, err ? err : EINVAL));
+        fd_ = -1;
+        throw Error(msg::cannotOpen(path, err));
     }
     size_ = std::uint64_t(st.st_size);
 }

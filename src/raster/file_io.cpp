@@ -38,9 +38,12 @@ void checkTargetWritable(const std::string& target, const std::string& shownPath
         return; // a new file
     if (S_ISDIR(st.st_mode))
         throw Error(msg::cannotCreate(shownPath, EISDIR));
+    if (!S_ISREG(st.st_mode)) // a FIFO or a device is never replaced by a picture
+        throw Error(msg::cannotCreate(shownPath, EINVAL));
     if ((st.st_mode & 0222) == 0)
         throw Error(msg::cannotCreate(shownPath, EACCES));
-    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    // Never blocking, should the name have become a FIFO since.
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         throw Error(msg::cannotCreate(shownPath, errno));
     ::close(fd);

@@ -1,6 +1,7 @@
 #include "controls/file_name_label.h"
 #include "help/help_layout.h"
 #include "help/readme_text.h"
+#include "support/fifo.h"
 #include "window_fixture.h"
 
 #include <QApplication>
@@ -90,6 +91,15 @@ TEST(AboutWindow, ReadsTheTextAtEveryShowingAndKeepsItWhenTheFileGoes)
     const QString path = program.main->folders().readmeFile();
     EXPECT_EQ(messages, QStringList{"window_tests|Cannot open file \"" + path + "\". No such file or directory.|3"});
     EXPECT_EQ(text, "three");
+
+    {
+        testing_support::FifoGuard fifo(folder / "readme.txt");
+        EXPECT_EQ(showAbout(program, &text),
+                  QStringList{"window_tests|Cannot open file \"" + path + "\". Invalid argument.|3"});
+        EXPECT_FALSE(fifo.hadToRelease()) << "the about window waited for a writer";
+        EXPECT_EQ(text, "three");
+    }
+    std::filesystem::remove(folder / "readme.txt");
 
     folder.addBytes("readme.txt", {});
     showAbout(program, &text);
