@@ -3,6 +3,7 @@
 // plain breadth-first fill of the same page gives, and the reported rectangle exactly
 // the bounds of what changed.
 #include "raster/bmp_codec.h"
+#include "raster/endian.h"
 #include "raster/error.h"
 #include "raster/fill.h"
 
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size < 9)
         return 0;
-    const int x = data[0] | (data[1] << 8), y = data[2] | (data[3] << 8);
+    const int x = raster::le16(data), y = raster::le16(data + 2);
     const raster::TColor colour = raster::rgb(data[4], data[5], data[6]);
     raster::Bitmap page;
     try {

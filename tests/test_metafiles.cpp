@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 using namespace testing_support;
+using raster::put16;
+using raster::put32;
 
 namespace {
 
@@ -50,8 +52,6 @@ public:
             put32(out, 3), put16(out, 0);
         return out;
     }
-    static void put16(Bytes& b, std::uint32_t v) { b.push_back(std::uint8_t(v)); b.push_back(std::uint8_t(v >> 8)); }
-    static void put32(Bytes& b, std::uint32_t v) { put16(b, v & 0xFFFF); put16(b, v >> 16); }
 
 private:
     Bytes records_;
@@ -217,10 +217,10 @@ public:
     EmfBuilder& record(std::uint32_t type, std::vector<std::int32_t> values, const Bytes& tail = {})
     {
         Bytes r;
-        WmfBuilder::put32(r, type);
-        WmfBuilder::put32(r, 0);
+        put32(r, type);
+        put32(r, 0);
         for (std::int32_t v : values)
-            WmfBuilder::put32(r, std::uint32_t(v));
+            put32(r, std::uint32_t(v));
         r.insert(r.end(), tail.begin(), tail.end());
         while (r.size() % 4)
             r.push_back(0);

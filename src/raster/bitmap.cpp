@@ -1,5 +1,7 @@
 #include "bitmap.h"
 
+#include "endian.h"
+
 #include <bit>
 
 namespace raster {
@@ -58,9 +60,9 @@ std::uint32_t Bitmap::rawValue(int x, int y) const
     case 2: return (p[x >> 2] >> (6 - 2 * (x & 3))) & 3;
     case 4: return (p[x >> 1] >> ((x & 1) ? 0 : 4)) & 15;
     case 8: return p[x];
-    case 16: p += 2 * x; return p[0] | (p[1] << 8);
-    case 24: p += 3 * x; return p[0] | (p[1] << 8) | (std::uint32_t(p[2]) << 16);
-    default: p += 4 * x; return p[0] | (p[1] << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
+    case 16: return le16(p + 2 * x);
+    case 24: return le24(p + 3 * x);
+    default: return le32(p + 4 * x);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "raster/endian.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,11 +13,8 @@ namespace testing_support {
 
 using Bytes = std::vector<std::uint8_t>;
 
-inline std::uint32_t u32At(const Bytes& b, std::size_t at)
-{
-    return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (std::uint32_t(b[at + 3]) << 24);
-}
-inline std::uint16_t u16At(const Bytes& b, std::size_t at) { return std::uint16_t(b[at] | (b[at + 1] << 8)); }
+inline std::uint32_t u32At(const Bytes& b, std::size_t at) { return raster::le32(b.data() + at); }
+inline std::uint16_t u16At(const Bytes& b, std::size_t at) { return raster::le16(b.data() + at); }
 
 inline Bytes readFile(const std::filesystem::path& path)
 {

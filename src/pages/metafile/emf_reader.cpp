@@ -5,6 +5,7 @@
 #include "gdi_styles.h"
 #include "metafile_io.h"
 #include "player.h"
+#include "raster/endian.h"
 #include "raster/error.h"
 #include "raster/messages.h"
 #include "record_reader.h"
@@ -212,7 +213,7 @@ private:
             if (type == 84) {
                 const auto chars = r.span(at, r.count(at, n, 2) * 2);
                 for (std::size_t k = 0; k < n; ++k)
-                    text.append(QChar(char16_t(chars[2 * k] | (chars[2 * k + 1] << 8))));
+                    text.append(QChar(char16_t(raster::le16(chars.data() + 2 * k))));
             } else {
                 const auto chars = r.span(at, n);
                 text = QString::fromLatin1(reinterpret_cast<const char*>(chars.data()), qsizetype(n));

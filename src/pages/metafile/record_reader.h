@@ -1,5 +1,7 @@
 #pragma once
 
+#include "raster/endian.h"
+
 #include <cstdint>
 #include <span>
 
@@ -24,17 +26,9 @@ public:
     }
 
     std::uint8_t u8(std::size_t at) const { return span(at, 1)[0]; }
-    std::uint16_t u16(std::size_t at) const
-    {
-        const auto b = span(at, 2);
-        return std::uint16_t(b[0] | (b[1] << 8));
-    }
+    std::uint16_t u16(std::size_t at) const { return raster::le16(span(at, 2).data()); }
     std::int16_t s16(std::size_t at) const { return std::int16_t(u16(at)); }
-    std::uint32_t u32(std::size_t at) const
-    {
-        const auto b = span(at, 4);
-        return std::uint32_t(b[0]) | (std::uint32_t(b[1]) << 8) | (std::uint32_t(b[2]) << 16) | (std::uint32_t(b[3]) << 24);
-    }
+    std::uint32_t u32(std::size_t at) const { return raster::le32(span(at, 4).data()); }
     std::int32_t s32(std::size_t at) const { return std::int32_t(u32(at)); }
     float f32(std::size_t at) const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "raster/endian.h"
+
 #include <QByteArray>
 #include <QColor>
 
@@ -12,8 +14,8 @@ namespace metafile {
 class RecordWriter {
 public:
     void u8(std::uint32_t v) { bytes_.push_back(std::uint8_t(v)); }
-    void u16(std::uint32_t v) { u8(v); u8(v >> 8); }
-    void u32(std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); }
+    void u16(std::uint32_t v) { raster::put16(bytes_, v); }
+    void u32(std::uint32_t v) { raster::put32(bytes_, v); }
     void s16(int v) { u16(std::uint32_t(std::uint16_t(std::int16_t(v)))); }
     void s32(std::int32_t v) { u32(std::uint32_t(v)); }
     void f32(float v);
@@ -23,16 +25,8 @@ public:
 
     std::size_t size() const { return bytes_.size(); }
     std::vector<std::uint8_t>& data() { return bytes_; }
-    void patch32(std::size_t at, std::uint32_t v)
-    {
-        for (int i = 0; i < 4; ++i)
-            bytes_[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
-    }
-    void patch16(std::size_t at, std::uint32_t v)
-    {
-        bytes_[at] = std::uint8_t(v);
-        bytes_[at + 1] = std::uint8_t(v >> 8);
-    }
+    void patch32(std::size_t at, std::uint32_t v) { raster::store32(bytes_.data() + at, v); }
+    void patch16(std::size_t at, std::uint32_t v) { raster::store16(bytes_.data() + at, v); }
 
 private:
     std::vector<std::uint8_t> bytes_;
