@@ -1,6 +1,7 @@
 // Metafile pages: reading both flavours, drawing them, converting between them, and
 // refusing what is no metafile. Every test here has "Metafile" in its name.
 #include "pages/colouring.h"
+#include "pages/metafile/gdi_records.h"
 #include "pages/metafile/metafile_io.h"
 #include "pages/metafile_page.h"
 #include "pages/page.h"
@@ -19,6 +20,8 @@
 using namespace testing_support;
 using raster::put16;
 using raster::put32;
+namespace wmf = metafile::wmf;
+namespace emf = metafile::emf;
 
 namespace {
 
@@ -38,7 +41,8 @@ public:
     Bytes build(std::uint16_t objects = 4, bool withEof = true) const
     {
         Bytes out;
-        const std::uint16_t head[10] = {0xCDD7, 0x9AC6, 0, 0, 0, 200, 100, 96, 0, 0};
+        const std::uint16_t head[10] = {std::uint16_t(metafile::kPlaceableKey), std::uint16_t(metafile::kPlaceableKey >> 16),
+                                        0, 0, 0, 200, 100, 96, 0, 0};
         std::uint16_t checksum = 0;
         for (std::uint16_t w : head) {
             put16(out, w);
@@ -61,18 +65,18 @@ private:
 WmfBuilder redEllipseBlueLine()
 {
     WmfBuilder b;
-    b.record(0x0103, {8})                                    // MM_ANISOTROPIC
-        .record(0x020B, {0, 0})                              // window origin
-        .record(0x020C, {100, 200})                          // window extent
-        .record(0x02FC, {0, 0x00FE, 0x0001, 0})              // solid brush (254, 0, 1)... colour words
-        .record(0x02FA, {5, 0, 0, 0, 0})                     // null pen
-        .record(0x012D, {0})
-        .record(0x012D, {1})
-        .record(0x0418, {95, 95, 5, 5})                      // ellipse: bottom, right, top, left
-        .record(0x02FA, {0, 5, 0, 0, 0x00FF})                // solid pen 5 wide, blue
-        .record(0x012D, {2})
-        .record(0x0214, {50, 110})                           // move to (110, 50)
-        .record(0x0213, {50, 190});                          // line to (190, 50)
+    b.record(wmf::kSetMapMode, {8})                          // MM_ANISOTROPIC
+        .record(wmf::kSetWindowOrg, {0, 0})                  // window origin
+        .record(wmf::kSetWindowExt, {100, 200})              // window extent
+        .record(wmf::kCreateBrushIndirect, {0, 0x00FE, 0x0001, 0}) // solid brush (254, 0, 1)... colour words
+        .record(wmf::kCreatePenIndirect, {5, 0, 0, 0, 0})    // null pen
+        .record(wmf::kSelectObject, {0})
+        .record(wmf::kSelectObject, {1})
+        .record(wmf::kEllipse, {95, 95, 5, 5})               // ellipse: bottom, right, top, left
+        .record(wmf::kCreatePenIndirect, {0, 5, 0, 0, 0x00FF}) // solid pen 5 wide, blue
+        .record(wmf::kSelectObject, {2})
+        .record(wmf::kMoveTo, {50, 110})                     // move to (110, 50)
+        .record(wmf::kLineTo, {50, 190});                    // line to (190, 50)
     return b;
 }
 
@@ -100,14 +104,14 @@ TEST(MetafileDrawing, APlaceableWmfDrawsItsShapesAtTheirPlaces)
 TEST(MetafileDrawing, PiesGoCounterClockwiseAndHatchesLeaveGaps)
 {
     WmfBuilder b;
-    b.record(0x0103, {8}).record(0x020B, {0, 0}).record(0x020C, {100, 200})
-        .record(0x02FC, {0, 0x00FE, 0x0001, 0})              // solid red brush
-        .record(0x02FA, {5, 0, 0, 0, 0})                     // null pen
-        .record(0x012D, {0}).record(0x012D, {1})
-        .record(0x081A, {0, 50, 50, 100, 100, 100, 0, 0})    // pie: end (50, 0), start (100, 50), box 0,0..100,100
-        .record(0x02FC, {2, 0x0000, 0x00FF, 4})              // blue cross hatch, slot 2
-        .record(0x012D, {2})
-        .record(0x041B, {90, 190, 10, 110});                 // a hatched rectangle on the right
+    b.record(wmf::kSetMapMode, {8}).record(wmf::kSetWindowOrg, {0, 0}).record(wmf::kSetWindowExt, {100, 200})
+        .record(wmf::kCreateBrushIndirect, {0, 0x00FE, 0x0001, 0}) // solid red brush
+        .record(wmf::kCreatePenIndirect, {5, 0, 0, 0, 0})    // null pen
+        .record(wmf::kSelectObject, {0}).record(wmf::kSelectObject, {1})
+        .record(wmf::kPie, {0, 50, 50, 100, 100, 100, 0, 0}) // pie: end (50, 0), start (100, 50), box 0,0..100,100
+        .record(wmf::kCreateBrushIndirect, {2, 0x0000, 0x00FF, 4}) // blue cross hatch, slot 2
+        .record(wmf::kSelectObject, {2})
+        .record(wmf::kRectangle, {90, 190, 10, 110});        // a hatched rectangle on the right
     const QImage image = drawn(b.build(), true);
     EXPECT_EQ(at(image, 75, 25), qRgb(254, 0, 1)) << "the quarter from three o'clock to twelve";
     EXPECT_EQ(qAlpha(at(image, 25, 75)), 0) << "the rest of the circle stays empty";
@@ -147,7 +151,7 @@ TEST(MetafilePage, SavesInTheFlavourTheNameAsksForAndCannotBeColoured)
         page->save((dir / name).string());
         const Bytes written = readFile(dir / name);
         ASSERT_GT(written.size(), 44u);
-        EXPECT_EQ(u32At(written, 40), 0x464D4520u) << name << " is an enhanced metafile";
+        EXPECT_EQ(u32At(written, 40), metafile::kEmfSignature) << name << " is an enhanced metafile";
         expectRedEllipseBlueLine(drawn(written, false));
     }
     // An EMF page saved under a .wmf name converts the other way.
@@ -196,8 +200,8 @@ TEST(MetafilePage, EitherExtensionHoldsEitherFlavour)
 TEST(MetafileDrawing, ADamagedRecordEndsTheDrawingThere)
 {
     WmfBuilder b = redEllipseBlueLine();
-    b.record(0x0324, {30000, 1, 1});                         // a polygon promising more points than it has
-    b.record(0x041B, {100, 200, 0, 0});                      // never reached: would cover everything
+    b.record(wmf::kPolygon, {30000, 1, 1});                  // a polygon promising more points than it has
+    b.record(wmf::kRectangle, {100, 200, 0, 0});             // never reached: would cover everything
     const QImage image = drawn(b.build(), true);
     EXPECT_EQ(at(image, 50, 50), qRgb(254, 0, 1));
     EXPECT_EQ(qAlpha(at(image, 2, 2)), 0);
@@ -206,7 +210,7 @@ TEST(MetafileDrawing, ADamagedRecordEndsTheDrawingThere)
 TEST(MetafileDrawing, AHugeObjectTableAndObjectsOutsideItAreHarmless)
 {
     WmfBuilder b = redEllipseBlueLine();
-    b.record(0x012D, {30000}).record(0x01F0, {-5});
+    b.record(wmf::kSelectObject, {30000}).record(wmf::kDeleteObject, {-5});
     expectRedEllipseBlueLine(drawn(b.build(65535), true));
 }
 
@@ -232,11 +236,11 @@ public:
     Bytes build() const
     {
         EmfBuilder all;
-        all.record(1, {0, 0, 99, 99, 0, 0, 2645, 2645, 0x464D4520, 0x10000, 0, 0, 4, 0, 0, 0, 9600, 9600, 2540, 2540});
+        all.record(emf::kHeader, {0, 0, 99, 99, 0, 0, 2645, 2645, std::int32_t(metafile::kEmfSignature), 0x10000, 0, 0, 4, 0, 0, 0, 9600, 9600, 2540, 2540});
         Bytes out = all.records_;
         out.insert(out.end(), records_.begin(), records_.end());
         EmfBuilder eof;
-        eof.record(14, {0, 16, 20});
+        eof.record(emf::kEof, {0, 16, 20});
         out.insert(out.end(), eof.records_.begin(), eof.records_.end());
         return out;
     }
@@ -258,22 +262,22 @@ TEST(MetafileDrawing, AnEmfDrawsPathsTransformsBitmapsAndText)
     const Bytes dib = {40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0,
                        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0};
     EmfBuilder b;
-    b.record(39, {1, 0, 0x000000FF, 0})                       // brush 1: solid red
-        .record(37, {1})
-        .record(37, {std::int32_t(0x80000008)})               // the stock null pen
-        .record(35, {floatBits(2), 0, 0, floatBits(2), 0, 0}) // world transform: twice the size
-        .record(59, {})                                        // a triangle as a path
-        .record(27, {5, 5})
-        .record(54, {25, 5})
-        .record(54, {5, 25})
-        .record(61, {})
-        .record(60, {})
-        .record(62, {0, 0, 0, 0})                              // FillPath
-        .record(36, {0, 0, 0, 0, 0, 0, 1})                     // back to identity
-        .record(81, {0, 0, 0, 0, 60, 60, 0, 0, 2, 1, 80, 40, 120, 8, 0, 0x00CC0020, 20, 10}, dib) // StretchDIBits
-        .record(24, {0x00FF0000})                              // blue text
-        .record(18, {1})
-        .record(22, {24});
+    b.record(emf::kCreateBrushIndirect, {1, 0, 0x000000FF, 0}) // brush 1: solid red
+        .record(emf::kSelectObject, {1})
+        .record(emf::kSelectObject, {std::int32_t(0x80000008)}) // the stock null pen
+        .record(emf::kSetWorldTransform, {floatBits(2), 0, 0, floatBits(2), 0, 0}) // world transform: twice the size
+        .record(emf::kBeginPath, {})                           // a triangle as a path
+        .record(emf::kMoveToEx, {5, 5})
+        .record(emf::kLineTo, {25, 5})
+        .record(emf::kLineTo, {5, 25})
+        .record(emf::kCloseFigure, {})
+        .record(emf::kEndPath, {})
+        .record(emf::kFillPath, {0, 0, 0, 0})
+        .record(emf::kModifyWorldTransform, {0, 0, 0, 0, 0, 0, 1}) // back to identity
+        .record(emf::kStretchDiBits, {0, 0, 0, 0, 60, 60, 0, 0, 2, 1, 80, 40, 120, 8, 0, 0x00CC0020, 20, 10}, dib)
+        .record(emf::kSetTextColor, {0x00FF0000})              // blue text
+        .record(emf::kSetBkMode, {1})
+        .record(emf::kSetTextAlign, {24});
     const Bytes file = b.build();
     const QImage image = drawn(file, false);
     ASSERT_EQ(image.size(), QSize(100, 100));
@@ -289,8 +293,8 @@ TEST(MetafileDrawing, BitmapSourceRectanglesOutsideTheBitmapDrawNothing)
     const Bytes dib = {40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0,
                        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 0, 0, 255, 255, 0, 0};
     EmfBuilder b;
-    b.record(81, {0, 0, 0, 0, 10, 10, -1919111936, 808595505, 2, 1, 80, 40, 120, 8, 0, 0x00CC0020, 20, 10}, dib)
-        .record(81, {0, 0, 0, 0, 60, 60, 0, 0, 2, 1, 80, 40, 120, 8, 0, 0x00CC0020, 20, 10}, dib);
+    b.record(emf::kStretchDiBits, {0, 0, 0, 0, 10, 10, -1919111936, 808595505, 2, 1, 80, 40, 120, 8, 0, 0x00CC0020, 20, 10}, dib)
+        .record(emf::kStretchDiBits, {0, 0, 0, 0, 60, 60, 0, 0, 2, 1, 80, 40, 120, 8, 0, 0x00CC0020, 20, 10}, dib);
     const QImage image = drawn(b.build(), false);
     EXPECT_EQ(qAlpha(at(image, 15, 15)), 0) << "nothing of the bitmap lay where the first record looked";
     EXPECT_EQ(at(image, 64, 65), qRgb(0, 255, 0)) << "the next record still draws";
@@ -300,9 +304,9 @@ TEST(MetafileDrawing, BitmapSourceRectanglesOutsideTheBitmapDrawNothing)
 TEST(MetafileDrawing, PensWiderThanThePictureAreNarrowedToCoverItOnce)
 {
     WmfBuilder b = redEllipseBlueLine();
-    b.record(0x02FA, {0, 30000, 0, 0, 0x00FF})               // a pen 30000 units wide, slot 3
-        .record(0x012D, {3})
-        .record(0x0213, {60, 150});
+    b.record(wmf::kCreatePenIndirect, {0, 30000, 0, 0, 0x00FF}) // a pen 30000 units wide, slot 3
+        .record(wmf::kSelectObject, {3})
+        .record(wmf::kLineTo, {60, 150});
     const metafile::Drawing drawing = metafile::readWmf(b.build());
     ASSERT_FALSE(drawing.items.empty());
     EXPECT_LE(drawing.items.back().pen.width, 2 * 200);
@@ -326,7 +330,7 @@ TEST_P(MetafileAbsurdPlaces, AreLeftOutOfTheDrawing)
     const AbsurdPlace& c = GetParam();
     EmfBuilder b;
     c.before(b);
-    b.record(43, {10, 10, 50, 50});
+    b.record(emf::kRectangle, {10, 10, 50, 50});
     const metafile::Drawing drawing = metafile::readEmf(b.build());
     EXPECT_EQ(drawing.items.size(), c.shapesKept);
     metafile::render(drawing); // and what is kept draws
@@ -335,17 +339,17 @@ TEST_P(MetafileAbsurdPlaces, AreLeftOutOfTheDrawing)
 constexpr std::int32_t kFarOut = 2'000'000'000;
 
 INSTANTIATE_TEST_SUITE_P(Cases, MetafileAbsurdPlaces, ::testing::Values(
-    AbsurdPlace{"SaneClip", [](EmfBuilder& b) { b.record(30, {5, 5, 80, 80}); }, 1},
-    AbsurdPlace{"HugeShape", [](EmfBuilder& b) { b.record(43, {-kFarOut, -kFarOut, kFarOut, kFarOut}); }, 1},
-    AbsurdPlace{"HugeClip", [](EmfBuilder& b) { b.record(30, {-kFarOut, -kFarOut, kFarOut, kFarOut}); }, 0},
+    AbsurdPlace{"SaneClip", [](EmfBuilder& b) { b.record(emf::kIntersectClipRect, {5, 5, 80, 80}); }, 1},
+    AbsurdPlace{"HugeShape", [](EmfBuilder& b) { b.record(emf::kRectangle, {-kFarOut, -kFarOut, kFarOut, kFarOut}); }, 1},
+    AbsurdPlace{"HugeClip", [](EmfBuilder& b) { b.record(emf::kIntersectClipRect, {-kFarOut, -kFarOut, kFarOut, kFarOut}); }, 0},
     AbsurdPlace{"NaNClip", [](EmfBuilder& b) {
         // Non-finite numbers are read as zero, but finite ones multiply up to infinity,
         // and infinity times the clip's zero corner is NaN.
         const std::int32_t big = floatBits(3e38f);
-        b.record(35, {big, 0, 0, big, 0, 0});
+        b.record(emf::kSetWorldTransform, {big, 0, 0, big, 0, 0});
         for (int i = 0; i < 8; ++i)
-            b.record(36, {big, 0, 0, big, 0, 0, 2});
-        b.record(30, {0, 0, 80, 80}).record(36, {0, 0, 0, 0, 0, 0, 1});
+            b.record(emf::kModifyWorldTransform, {big, 0, 0, big, 0, 0, 2});
+        b.record(emf::kIntersectClipRect, {0, 0, 80, 80}).record(emf::kModifyWorldTransform, {0, 0, 0, 0, 0, 0, 1});
     }, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 

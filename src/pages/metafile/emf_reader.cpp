@@ -16,7 +16,6 @@ namespace metafile {
 
 namespace {
 
-constexpr std::uint32_t kEof = 14;
 
 [[noreturn]] void invalid() { throw raster::Error(raster::msg::kMetafileInvalid); }
 
@@ -35,7 +34,7 @@ public:
         while (at + 8 <= bytes_.size()) {
             const RecordReader head(bytes_.subspan(at));
             const std::uint32_t type = head.u32(0), size = head.u32(4);
-            if (type == kEof)
+            if (type == emf::kEof)
                 return;
             const RecordReader r(bytes_.subspan(at, size));
             try {
@@ -96,34 +95,34 @@ private:
     void record(std::uint32_t type, const RecordReader& r)
     {
         switch (type) {
-        case 2: p_.polyBezier(polyPoints(r, false), false); break;
-        case 3: p_.polygon(polyPoints(r, false)); break;
-        case 4: p_.polyline(polyPoints(r, false)); break;
-        case 5: p_.polyBezier(polyPoints(r, false), true); break;
-        case 6: p_.polylineTo(polyPoints(r, false)); break;
-        case 7: p_.polyPolyline(polyPolyPoints(r, false)); break;
-        case 8: p_.polyPolygon(polyPolyPoints(r, false)); break;
-        case 9: p_.setWindowExt(pointl(r, 8)); break;
-        case 10: p_.setWindowOrg(pointl(r, 8)); break;
-        case 11: p_.setViewportExt(pointl(r, 8)); break;
-        case 12: p_.setViewportOrg(pointl(r, 8)); break;
-        case 17: p_.setMapMode(int(r.u32(8))); break;
-        case 18: p_.setBkMode(int(r.u32(8))); break;
-        case 19: p_.setPolyFillMode(int(r.u32(8))); break;
-        case 22: p_.setTextAlign(int(r.u32(8))); break;
-        case 24: p_.setTextColour(colourRef(r.u32(8))); break;
-        case 25: p_.setBkColour(colourRef(r.u32(8))); break;
-        case 26: p_.offsetClip(pointl(r, 8)); break;
-        case 27: p_.moveTo(pointl(r, 8)); break;
-        case 29: p_.excludeClip(rectl(r, 8)); break;
-        case 30: p_.intersectClip(rectl(r, 8)); break;
-        case 31: p_.scaleViewportExt(r.s32(8), r.s32(12), r.s32(16), r.s32(20)); break;
-        case 32: p_.scaleWindowExt(r.s32(8), r.s32(12), r.s32(16), r.s32(20)); break;
-        case 33: p_.saveDc(); break;
-        case 34: p_.restoreDc(r.s32(8)); break;
-        case 35: p_.setWorldTransform(xform(r, 8)); break;
-        case 36: p_.modifyWorldTransform(xform(r, 8), int(r.u32(32))); break;
-        case 37: {
+        case emf::kPolyBezier: p_.polyBezier(polyPoints(r, false), false); break;
+        case emf::kPolygon: p_.polygon(polyPoints(r, false)); break;
+        case emf::kPolyline: p_.polyline(polyPoints(r, false)); break;
+        case emf::kPolyBezierTo: p_.polyBezier(polyPoints(r, false), true); break;
+        case emf::kPolylineTo: p_.polylineTo(polyPoints(r, false)); break;
+        case emf::kPolyPolyline: p_.polyPolyline(polyPolyPoints(r, false)); break;
+        case emf::kPolyPolygon: p_.polyPolygon(polyPolyPoints(r, false)); break;
+        case emf::kSetWindowExtEx: p_.setWindowExt(pointl(r, 8)); break;
+        case emf::kSetWindowOrgEx: p_.setWindowOrg(pointl(r, 8)); break;
+        case emf::kSetViewportExtEx: p_.setViewportExt(pointl(r, 8)); break;
+        case emf::kSetViewportOrgEx: p_.setViewportOrg(pointl(r, 8)); break;
+        case emf::kSetMapMode: p_.setMapMode(int(r.u32(8))); break;
+        case emf::kSetBkMode: p_.setBkMode(int(r.u32(8))); break;
+        case emf::kSetPolyFillMode: p_.setPolyFillMode(int(r.u32(8))); break;
+        case emf::kSetTextAlign: p_.setTextAlign(int(r.u32(8))); break;
+        case emf::kSetTextColor: p_.setTextColour(colourRef(r.u32(8))); break;
+        case emf::kSetBkColor: p_.setBkColour(colourRef(r.u32(8))); break;
+        case emf::kOffsetClipRgn: p_.offsetClip(pointl(r, 8)); break;
+        case emf::kMoveToEx: p_.moveTo(pointl(r, 8)); break;
+        case emf::kExcludeClipRect: p_.excludeClip(rectl(r, 8)); break;
+        case emf::kIntersectClipRect: p_.intersectClip(rectl(r, 8)); break;
+        case emf::kScaleViewportExtEx: p_.scaleViewportExt(r.s32(8), r.s32(12), r.s32(16), r.s32(20)); break;
+        case emf::kScaleWindowExtEx: p_.scaleWindowExt(r.s32(8), r.s32(12), r.s32(16), r.s32(20)); break;
+        case emf::kSaveDc: p_.saveDc(); break;
+        case emf::kRestoreDc: p_.restoreDc(r.s32(8)); break;
+        case emf::kSetWorldTransform: p_.setWorldTransform(xform(r, 8)); break;
+        case emf::kModifyWorldTransform: p_.modifyWorldTransform(xform(r, 8), int(r.u32(32))); break;
+        case emf::kSelectObject: {
             const std::uint32_t handle = r.u32(8);
             if (handle & 0x80000000u)
                 p_.selectStock(handle);
@@ -131,27 +130,27 @@ private:
                 p_.select(handle);
             break;
         }
-        case 38: p_.store(r.u32(8), penFromStyle(int(r.u32(12)), r.s32(16), colourRef(r.u32(24)))); break;
-        case 39: p_.store(r.u32(8), brushFromStyle(int(r.u32(12)), colourRef(r.u32(16)), int(r.u32(20)))); break;
-        case 40: p_.remove(r.u32(8)); break;
-        case 42: p_.ellipse(rectl(r, 8)); break;
-        case 43: p_.rectangle(rectl(r, 8)); break;
-        case 44: p_.roundRect(rectl(r, 8), QSizeF(r.s32(24), r.s32(28))); break;
-        case 45: p_.arc(rectl(r, 8), pointl(r, 24), pointl(r, 32), Player::ArcKind::Arc); break;
-        case 46: p_.arc(rectl(r, 8), pointl(r, 24), pointl(r, 32), Player::ArcKind::Chord); break;
-        case 47: p_.arc(rectl(r, 8), pointl(r, 24), pointl(r, 32), Player::ArcKind::Pie); break;
-        case 54: p_.lineTo(pointl(r, 8)); break;
-        case 55: p_.arc(rectl(r, 8), pointl(r, 24), pointl(r, 32), Player::ArcKind::ArcTo); break;
-        case 57: p_.setArcDirection(int(r.u32(8))); break;
-        case 59: p_.beginPath(); break;
-        case 60: p_.endPath(); break;
-        case 61: p_.closeFigure(); break;
-        case 62: p_.fillPath(true, false); break;
-        case 63: p_.fillPath(true, true); break;
-        case 64: p_.fillPath(false, true); break;
-        case 67: p_.selectClipPath(); break;
-        case 68: p_.abortPath(); break;
-        case 71: { // FillRgn with a brush from the table
+        case emf::kCreatePen: p_.store(r.u32(8), penFromStyle(int(r.u32(12)), r.s32(16), colourRef(r.u32(24)))); break;
+        case emf::kCreateBrushIndirect: p_.store(r.u32(8), brushFromStyle(int(r.u32(12)), colourRef(r.u32(16)), int(r.u32(20)))); break;
+        case emf::kDeleteObject: p_.remove(r.u32(8)); break;
+        case emf::kEllipse: p_.ellipse(rectl(r, 8)); break;
+        case emf::kRectangle: p_.rectangle(rectl(r, 8)); break;
+        case emf::kRoundRect: p_.roundRect(rectl(r, 8), QSizeF(r.s32(24), r.s32(28))); break;
+        case emf::kArc: p_.arc(rectl(r, 8), pointl(r, 24), pointl(r, 32), Player::ArcKind::Arc); break;
+        case emf::kChord: p_.arc(rectl(r, 8), pointl(r, 24), pointl(r, 32), Player::ArcKind::Chord); break;
+        case emf::kPie: p_.arc(rectl(r, 8), pointl(r, 24), pointl(r, 32), Player::ArcKind::Pie); break;
+        case emf::kLineTo: p_.lineTo(pointl(r, 8)); break;
+        case emf::kArcTo: p_.arc(rectl(r, 8), pointl(r, 24), pointl(r, 32), Player::ArcKind::ArcTo); break;
+        case emf::kSetArcDirection: p_.setArcDirection(int(r.u32(8))); break;
+        case emf::kBeginPath: p_.beginPath(); break;
+        case emf::kEndPath: p_.endPath(); break;
+        case emf::kCloseFigure: p_.closeFigure(); break;
+        case emf::kFillPath: p_.fillPath(true, false); break;
+        case emf::kStrokeAndFillPath: p_.fillPath(true, true); break;
+        case emf::kStrokePath: p_.fillPath(false, true); break;
+        case emf::kSelectClipPath: p_.selectClipPath(); break;
+        case emf::kAbortPath: p_.abortPath(); break;
+        case emf::kFillRgn: { // with a brush from the table
             p_.saveDc();
             p_.select(r.u32(28));
             for (const QRectF& rect : regionRects(r, 32))
@@ -159,7 +158,7 @@ private:
             p_.restoreDc(-1);
             break;
         }
-        case 75: { // ExtSelectClipRgn: a copy replaces the clip, no data removes it
+        case emf::kExtSelectClipRgn: { // a copy replaces the clip, no data removes it
             const std::uint32_t bytes = r.u32(8), mode = r.u32(12);
             if (bytes == 0 || mode == 5)
                 p_.setClipRects(bytes == 0 ? std::vector<QRectF>{} : regionRects(r, 16));
@@ -168,7 +167,7 @@ private:
                     p_.intersectClip(rect);
             break;
         }
-        case 76: case 77: { // BitBlt, StretchBlt: with a DIB, or a fill with the brush
+        case emf::kBitBlt: case emf::kStretchBlt: { // with a DIB, or a fill with the brush
             const QRectF dest(r.s32(24), r.s32(28), r.s32(32), r.s32(36));
             if (r.u32(88) == 0) {
                 p_.patternBlt(dest, r.u32(40));
@@ -179,15 +178,15 @@ private:
             bitmap(r, dest, 84, 92, r.s32(44), r.s32(48), wSrc, hSrc);
             break;
         }
-        case 80: // SetDIBitsToDevice
+        case emf::kSetDiBitsToDevice:
             bitmap(r, QRectF(r.s32(24), r.s32(28), r.s32(40), r.s32(44)), 48, 56, r.s32(32), r.s32(36), r.s32(40),
                    r.s32(44));
             break;
-        case 81: // StretchDIBits
+        case emf::kStretchDiBits:
             bitmap(r, QRectF(r.s32(24), r.s32(28), r.s32(72), r.s32(76)), 48, 56, r.s32(32), r.s32(36), r.s32(40),
                    r.s32(44));
             break;
-        case 82: { // ExtCreateFontIndirectW
+        case emf::kExtCreateFontIndirectW: {
             FontSpec font;
             font.height = r.s32(12);
             font.escapement = r.s32(20);
@@ -207,7 +206,7 @@ private:
             p_.store(r.u32(8), font);
             break;
         }
-        case 83: case 84: { // ExtTextOutA / W
+        case emf::kExtTextOutA: case emf::kExtTextOutW: {
             const std::size_t n = r.u32(44), at = r.u32(48);
             QString text;
             if (type == 84) {
@@ -224,21 +223,21 @@ private:
             p_.textOut(pointl(r, 36), text, opaque);
             break;
         }
-        case 85: p_.polyBezier(polyPoints(r, true), false); break;
-        case 86: p_.polygon(polyPoints(r, true)); break;
-        case 87: p_.polyline(polyPoints(r, true)); break;
-        case 88: p_.polyBezier(polyPoints(r, true), true); break;
-        case 89: p_.polylineTo(polyPoints(r, true)); break;
-        case 90: p_.polyPolyline(polyPolyPoints(r, true)); break;
-        case 91: p_.polyPolygon(polyPolyPoints(r, true)); break;
-        case 93: case 94: { // mono and DIB pattern brushes
+        case emf::kPolyBezier16: p_.polyBezier(polyPoints(r, true), false); break;
+        case emf::kPolygon16: p_.polygon(polyPoints(r, true)); break;
+        case emf::kPolyline16: p_.polyline(polyPoints(r, true)); break;
+        case emf::kPolyBezierTo16: p_.polyBezier(polyPoints(r, true), true); break;
+        case emf::kPolylineTo16: p_.polylineTo(polyPoints(r, true)); break;
+        case emf::kPolyPolyline16: p_.polyPolyline(polyPolyPoints(r, true)); break;
+        case emf::kPolyPolygon16: p_.polyPolygon(polyPolyPoints(r, true)); break;
+        case emf::kCreateMonoBrush: case emf::kCreateDibPatternBrushPt: { // mono and DIB pattern brushes
             Brush brush;
             brush.kind = Brush::Kind::Pattern;
             brush.pattern = dibImage(r.span(0, r.size()), r.u32(16), r.u32(24));
             p_.store(r.u32(8), brush);
             break;
         }
-        case 95: { // ExtCreatePen: geometric pens have widths in logical units
+        case emf::kExtCreatePen: { // geometric pens have widths in logical units
             const std::uint32_t style = r.u32(28);
             const bool geometric = style & 0x10000;
             Pen pen = penFromStyle(int(style), geometric ? r.u32(32) : 0, colourRef(r.u32(40)));
@@ -260,7 +259,7 @@ private:
 Drawing readEmf(std::span<const std::uint8_t> bytes)
 {
     const RecordReader head(bytes);
-    if (bytes.size() < 88 || head.u32(0) != 1 || head.u32(40) != kEmfSignature)
+    if (bytes.size() < 88 || head.u32(0) != emf::kHeader || head.u32(40) != kEmfSignature)
         invalid();
     const std::uint32_t headerSize = head.u32(4);
     if (headerSize < 88 || headerSize > bytes.size())
@@ -275,7 +274,7 @@ Drawing readEmf(std::span<const std::uint8_t> bytes)
         const std::uint32_t size = r.u32(4);
         if (size < 8 || size % 4 != 0 || size > bytes.size() - at)
             invalid();
-        if (r.u32(0) == kEof)
+        if (r.u32(0) == emf::kEof)
             break;
         at += size;
     }

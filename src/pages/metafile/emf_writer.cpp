@@ -1,6 +1,7 @@
 // Writing a drawing as an enhanced metafile: shapes as paths with their own pen and
 // brush, texts with their own font, images as DIBs. Logical units are 1/16 pixel.
 #include "dib_image.h"
+#include "gdi_records.h"
 #include "gdi_styles.h"
 #include "metafile_io.h"
 #include "record_writer.h"
@@ -23,10 +24,10 @@ public:
     std::vector<std::uint8_t> write()
     {
         header();
-        simple(17, {8});                                   // MM_ANISOTROPIC
-        pointRecord(9, d_.size.width() * kUnits, d_.size.height() * kUnits); // window extent
-        pointRecord(11, d_.size.width(), d_.size.height());                  // viewport extent
-        simple(22, {24});                                  // text from its baseline, left
+        simple(emf::kSetMapMode, {8});                     // MM_ANISOTROPIC
+        pointRecord(emf::kSetWindowExtEx, d_.size.width() * kUnits, d_.size.height() * kUnits); // window extent
+        pointRecord(emf::kSetViewportExtEx, d_.size.width(), d_.size.height()); // viewport extent
+        simple(emf::kSetTextAlign, {24});                  // text from its baseline, left
         for (const Item& item : d_.items) {
             if (item.clipped)
                 clipTo(item.clip);
@@ -36,9 +37,9 @@ public:
             case Item::Kind::Image: image(item); break;
             }
             if (item.clipped)
-                simple(34, {std::uint32_t(-1)});           // RestoreDC
+                simple(emf::kRestoreDc, {std::uint32_t(-1)});
         }
-        begin(14);                                          // EOF
+        begin(emf::kEof);
         w_.u32(0);
         w_.u32(0x10);
         w_.u32(20);
@@ -75,11 +76,11 @@ private:
     void header()
     {
         const int w = d_.size.width(), h = d_.size.height();
-        begin(1);
+        begin(emf::kHeader);
         w_.s32(0); w_.s32(0); w_.s32(w - 1); w_.s32(h - 1);                    // bounds, device pixels
         w_.s32(0); w_.s32(0);
         w_.s32(int(std::lround(w * 2540.0 / 96)) - 1); w_.s32(int(std::lround(h * 2540.0 / 96)) - 1); // frame, 0.01 mm
-        w_.u32(0x464D4520);
+        w_.u32(kEmfSignature);
         w_.u32(0x10000);
         w_.u32(0); w_.u32(0);                              // bytes and records, patched at the end
         w_.u16(3); w_.u16(0);                              // handles: the table plus slot 0
@@ -91,19 +92,19 @@ private:
 
     void pathOf(const QPainterPath& path)
     {
-        simple(59, {});                                    // BeginPath
+        simple(emf::kBeginPath, {});
         QPointF start;
         for (int i = 0; i < path.elementCount(); ++i) {
             const QPainterPath::Element e = path.elementAt(i);
             if (e.isMoveTo()) {
                 if (i > 0 && QPointF(path.elementAt(i - 1)) == start)
-                    simple(61, {});                         // CloseFigure
+                    simple(emf::kCloseFigure, {});
                 start = e;
-                pointRecord(27, units(e.x), units(e.y));
+                pointRecord(emf::kMoveToEx, units(e.x), units(e.y));
             } else if (e.isLineTo()) {
-                pointRecord(54, units(e.x), units(e.y));
+                pointRecord(emf::kLineTo, units(e.x), units(e.y));
             } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
-                begin(5);                                  // PolyBezierTo
+                begin(emf::kPolyBezierTo);
                 for (int k = 0; k < 4; ++k)
                     w_.s32(0);
                 w_.u32(3);
@@ -116,21 +117,21 @@ private:
             }
         }
         if (path.elementCount() > 1 && QPointF(path.elementAt(path.elementCount() - 1)) == start)
-            simple(61, {});
-        simple(60, {});                                    // EndPath
+            simple(emf::kCloseFigure, {});
+        simple(emf::kEndPath, {});
     }
 
     void clipTo(const QPainterPath& clip)
     {
-        simple(33, {});                                    // SaveDC
+        simple(emf::kSaveDc, {});
         pathOf(clip);
-        simple(67, {5});                                   // SelectClipPath, replacing
+        simple(emf::kSelectClipPath, {5});                 // replacing
     }
 
     void shape(const Item& item)
     {
         // Pen in slot 1, brush in slot 2, for this shape only.
-        begin(95);                                         // ExtCreatePen
+        begin(emf::kExtCreatePen);
         w_.u32(1);
         w_.u32(0); w_.u32(0); w_.u32(0); w_.u32(0);         // no bitmap
         const bool geometric = item.pen.width > 0;
@@ -143,14 +144,14 @@ private:
         end();
         if (item.brush.kind == Brush::Kind::Pattern && !item.brush.pattern.isNull()) {
             const std::vector<std::uint8_t> dib = dibBytes(item.brush.pattern);
-            begin(94);                                     // CreateDIBPatternBrushPt
+            begin(emf::kCreateDibPatternBrushPt);
             w_.u32(2); w_.u32(0);
             w_.u32(32); w_.u32(40);                         // header at 32, 40 bytes
             w_.u32(72); w_.u32(std::uint32_t(dib.size() - 40));
             w_.bytes(dib);
             end();
         } else {
-            begin(39);                                     // CreateBrushIndirect
+            begin(emf::kCreateBrushIndirect);
             w_.u32(2);
             const int style = item.brush.kind == Brush::Kind::Null ? 1 : item.brush.kind == Brush::Kind::Hatch ? 2 : 0;
             w_.u32(std::uint32_t(style));
@@ -158,24 +159,24 @@ private:
             w_.u32(std::uint32_t(hatchIndex(item.brush.hatch)));
             end();
         }
-        simple(37, {1});
-        simple(37, {2});
-        simple(19, {item.path.fillRule() == Qt::WindingFill ? 2u : 1u});
-        simple(18, {item.opaqueBackground ? 2u : 1u});
-        begin(25);
+        simple(emf::kSelectObject, {1});
+        simple(emf::kSelectObject, {2});
+        simple(emf::kSetPolyFillMode, {item.path.fillRule() == Qt::WindingFill ? 2u : 1u});
+        simple(emf::kSetBkMode, {item.opaqueBackground ? 2u : 1u});
+        begin(emf::kSetBkColor);
         w_.colour(item.background);
         end();
         pathOf(item.path);
         simple(item.fill && item.stroke ? 63 : item.fill ? 62 : 64, {0, 0, 0, 0});
-        simple(37, {kStockNullPen});
-        simple(37, {kStockNullBrush});
-        simple(40, {1});
-        simple(40, {2});
+        simple(emf::kSelectObject, {kStockNullPen});
+        simple(emf::kSelectObject, {kStockNullBrush});
+        simple(emf::kDeleteObject, {1});
+        simple(emf::kDeleteObject, {2});
     }
 
     void text(const Item& item)
     {
-        begin(82);                                         // ExtCreateFontIndirectW, slot 1
+        begin(emf::kExtCreateFontIndirectW);               // slot 1
         w_.u32(1);
         const QFontInfo info(item.font);
         w_.s32(-units(item.font.pixelSize() > 0 ? item.font.pixelSize() : info.pixelSize()));
@@ -189,19 +190,19 @@ private:
         for (int k = 0; k < 32; ++k)
             w_.u16(k < face.size() ? face.at(k).unicode() : 0);
         end();
-        simple(37, {1});
-        begin(24);
+        simple(emf::kSelectObject, {1});
+        begin(emf::kSetTextColor);
         w_.colour(item.textColour);
         end();
-        simple(18, {item.opaqueBackground ? 2u : 1u});
-        begin(25);
+        simple(emf::kSetBkMode, {item.opaqueBackground ? 2u : 1u});
+        begin(emf::kSetBkColor);
         w_.colour(item.background);
         end();
         // The baseline start: the reference point moved by the offset along the text.
         QTransform along;
         along.rotate(-item.angle);
         const QPointF baseline = item.origin + along.map(item.offset);
-        begin(84);                                         // ExtTextOutW
+        begin(emf::kExtTextOutW);
         for (int k = 0; k < 4; ++k)
             w_.s32(0);
         w_.u32(1);
@@ -216,14 +217,14 @@ private:
         for (QChar c : item.text)
             w_.u16(c.unicode());
         end();
-        simple(37, {kStockSystemFont});
-        simple(40, {1});
+        simple(emf::kSelectObject, {kStockSystemFont});
+        simple(emf::kDeleteObject, {1});
     }
 
     void image(const Item& item)
     {
         const std::vector<std::uint8_t> dib = dibBytes(item.image);
-        begin(81);                                         // StretchDIBits
+        begin(emf::kStretchDiBits);
         for (int k = 0; k < 4; ++k)
             w_.s32(0);
         w_.s32(units(item.target.x())); w_.s32(units(item.target.y()));

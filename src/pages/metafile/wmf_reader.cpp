@@ -31,7 +31,7 @@ public:
             const RecordReader head(records_.subspan(at));
             const std::uint64_t bytes = std::uint64_t(head.u32(0)) * 2;
             const std::uint16_t function = head.u16(4);
-            if (function == 0)
+            if (function == wmf::kEof)
                 return; // the end record
             const RecordReader r(records_.subspan(at, std::size_t(bytes)));
             try {
@@ -76,31 +76,31 @@ private:
     void record(std::uint16_t function, const RecordReader& r)
     {
         switch (function) {
-        case 0x001E: p_.saveDc(); break;
-        case 0x0127: p_.restoreDc(int(w(r, 0))); break;
-        case 0x0103: // only the scaling modes: the picture's window maps onto its bounding box
+        case wmf::kSaveDc: p_.saveDc(); break;
+        case wmf::kRestoreDc: p_.restoreDc(int(w(r, 0))); break;
+        case wmf::kSetMapMode: // only the scaling modes: the picture's window maps onto its bounding box
             if (const int mode = int(w(r, 0)); mode == MM_ISOTROPIC || mode == MM_ANISOTROPIC)
                 p_.setMapMode(mode);
             break;
-        case 0x020B: p_.setWindowOrg(yx(r, 0)); break;
-        case 0x020C: p_.setWindowExt(yx(r, 0)); break;
-        case 0x020F: p_.offsetWindowOrg(yx(r, 0)); break;
-        case 0x0410: p_.scaleWindowExt(w(r, 3), w(r, 2), w(r, 1), w(r, 0)); break;
-        case 0x0201: p_.setBkColour(colourRef(r.u32(6))); break;
-        case 0x0102: p_.setBkMode(int(w(r, 0))); break;
-        case 0x0209: p_.setTextColour(colourRef(r.u32(6))); break;
-        case 0x012E: p_.setTextAlign(r.u16(6)); break;
-        case 0x0106: p_.setPolyFillMode(int(w(r, 0))); break;
-        case 0x02FA: newObject(penFromStyle(r.u16(6), w(r, 1), colourRef(r.u32(12)))); break; // style, width x, y, colour
-        case 0x02FC: newObject(brushFromStyle(r.u16(6), colourRef(r.u32(8)), r.u16(12))); break;
-        case 0x0142: { // a brush from a DIB pattern
+        case wmf::kSetWindowOrg: p_.setWindowOrg(yx(r, 0)); break;
+        case wmf::kSetWindowExt: p_.setWindowExt(yx(r, 0)); break;
+        case wmf::kOffsetWindowOrg: p_.offsetWindowOrg(yx(r, 0)); break;
+        case wmf::kScaleWindowExt: p_.scaleWindowExt(w(r, 3), w(r, 2), w(r, 1), w(r, 0)); break;
+        case wmf::kSetBkColor: p_.setBkColour(colourRef(r.u32(6))); break;
+        case wmf::kSetBkMode: p_.setBkMode(int(w(r, 0))); break;
+        case wmf::kSetTextColor: p_.setTextColour(colourRef(r.u32(6))); break;
+        case wmf::kSetTextAlign: p_.setTextAlign(r.u16(6)); break;
+        case wmf::kSetPolyFillMode: p_.setPolyFillMode(int(w(r, 0))); break;
+        case wmf::kCreatePenIndirect: newObject(penFromStyle(r.u16(6), w(r, 1), colourRef(r.u32(12)))); break; // style, width x, y, colour
+        case wmf::kCreateBrushIndirect: newObject(brushFromStyle(r.u16(6), colourRef(r.u32(8)), r.u16(12))); break;
+        case wmf::kDibCreatePatternBrush: { // a brush from a DIB pattern
             Brush brush;
             brush.kind = Brush::Kind::Pattern;
             brush.pattern = dibImage(r.span(0, r.size()), 10, 0);
             newObject(brush);
             break;
         }
-        case 0x02FB: {
+        case wmf::kCreateFontIndirect: {
             FontSpec font;
             font.height = w(r, 0);
             font.escapement = w(r, 2);
@@ -117,14 +117,14 @@ private:
             newObject(font);
             break;
         }
-        case 0x00F7: case 0x01F9: case 0x06FF: newObject(Region{}); break; // palettes, old bitmaps, regions
-        case 0x012D: p_.select(r.u16(6)); break;
-        case 0x01F0: p_.remove(r.u16(6)); break;
-        case 0x0214: p_.moveTo(yx(r, 0)); break;
-        case 0x0213: p_.lineTo(yx(r, 0)); break;
-        case 0x0325: p_.polyline(points(r, 8, r.u16(6))); break;
-        case 0x0324: p_.polygon(points(r, 8, r.u16(6))); break;
-        case 0x0538: {
+        case wmf::kCreatePalette: case wmf::kCreatePatternBrush: case wmf::kCreateRegion: newObject(Region{}); break; // palettes, old bitmaps, regions
+        case wmf::kSelectObject: p_.select(r.u16(6)); break;
+        case wmf::kDeleteObject: p_.remove(r.u16(6)); break;
+        case wmf::kMoveTo: p_.moveTo(yx(r, 0)); break;
+        case wmf::kLineTo: p_.lineTo(yx(r, 0)); break;
+        case wmf::kPolyline: p_.polyline(points(r, 8, r.u16(6))); break;
+        case wmf::kPolygon: p_.polygon(points(r, 8, r.u16(6))); break;
+        case wmf::kPolyPolygon: {
             const std::size_t n = r.count(8, r.u16(6), 2);
             std::vector<QPolygonF> polygons;
             std::size_t at = 8 + 2 * n;
@@ -136,19 +136,19 @@ private:
             p_.polyPolygon(polygons);
             break;
         }
-        case 0x041B: p_.rectangle(rect(r, 0)); break;
-        case 0x0418: p_.ellipse(rect(r, 0)); break;
-        case 0x061C: p_.roundRect(rect(r, 2), QSizeF(w(r, 1), w(r, 0))); break;
-        case 0x0817: p_.arc(rect(r, 4), yx(r, 2), yx(r, 0), Player::ArcKind::Arc); break;
-        case 0x0830: p_.arc(rect(r, 4), yx(r, 2), yx(r, 0), Player::ArcKind::Chord); break;
-        case 0x081A: p_.arc(rect(r, 4), yx(r, 2), yx(r, 0), Player::ArcKind::Pie); break;
-        case 0x0521: { // TextOut: count, string, y, x
+        case wmf::kRectangle: p_.rectangle(rect(r, 0)); break;
+        case wmf::kEllipse: p_.ellipse(rect(r, 0)); break;
+        case wmf::kRoundRect: p_.roundRect(rect(r, 2), QSizeF(w(r, 1), w(r, 0))); break;
+        case wmf::kArc: p_.arc(rect(r, 4), yx(r, 2), yx(r, 0), Player::ArcKind::Arc); break;
+        case wmf::kChord: p_.arc(rect(r, 4), yx(r, 2), yx(r, 0), Player::ArcKind::Chord); break;
+        case wmf::kPie: p_.arc(rect(r, 4), yx(r, 2), yx(r, 0), Player::ArcKind::Pie); break;
+        case wmf::kTextOut: { // count, string, y, x
             const std::size_t n = r.u16(6);
             const std::size_t after = 8 + ((n + 1) & ~std::size_t(1));
             p_.textOut(QPointF(r.s16(after + 2), r.s16(after)), text(r, 8, n), std::nullopt);
             break;
         }
-        case 0x0A32: { // ExtTextOut: y, x, count, options, [rect], string
+        case wmf::kExtTextOut: { // y, x, count, options, [rect], string
             const QPointF at(w(r, 1), w(r, 0));
             const std::size_t n = r.u16(10);
             const int options = r.u16(12);
@@ -163,29 +163,29 @@ private:
             p_.textOut(at, text(r, stringAt, n), opaque);
             break;
         }
-        case 0x0F43: // StretchDIB
+        case wmf::kStretchDib:
             image(r, 28, QRectF(w(r, 10), w(r, 9), w(r, 8), w(r, 7)), int(w(r, 6)), int(w(r, 5)), int(w(r, 4)),
                   int(w(r, 3)));
             break;
-        case 0x0B41: // DIBStretchBlt
+        case wmf::kDibStretchBlt:
             if (r.size() > 26)
                 image(r, 26, QRectF(w(r, 9), w(r, 8), w(r, 7), w(r, 6)), int(w(r, 5)), int(w(r, 4)), int(w(r, 3)),
                       int(w(r, 2)));
             break;
-        case 0x0940: // DIBBitBlt
+        case wmf::kDibBitBlt:
             if (r.size() > 22)
                 image(r, 22, QRectF(w(r, 7), w(r, 6), w(r, 5), w(r, 4)), int(w(r, 3)), int(w(r, 2)), int(w(r, 5)),
                       int(w(r, 4)));
             break;
-        case 0x0D33: // SetDIBitsToDevice
+        case wmf::kSetDibToDev:
             image(r, 24, QRectF(w(r, 8), w(r, 7), w(r, 6), w(r, 5)), int(w(r, 4)), int(w(r, 3)), int(w(r, 6)),
                   int(w(r, 5)));
             break;
-        case 0x061D: p_.patternBlt(QRectF(w(r, 5), w(r, 4), w(r, 3), w(r, 2)), r.u32(6)); break; // PatBlt
-        case 0x0416: p_.intersectClip(rect(r, 0)); break;
-        case 0x0415: p_.excludeClip(rect(r, 0)); break;
-        case 0x0220: p_.offsetClip(yx(r, 0)); break;
-        case 0x012C: p_.setClipRects({}); break;
+        case wmf::kPatBlt: p_.patternBlt(QRectF(w(r, 5), w(r, 4), w(r, 3), w(r, 2)), r.u32(6)); break;
+        case wmf::kIntersectClipRect: p_.intersectClip(rect(r, 0)); break;
+        case wmf::kExcludeClipRect: p_.excludeClip(rect(r, 0)); break;
+        case wmf::kOffsetClipRgn: p_.offsetClip(yx(r, 0)); break;
+        case wmf::kSelectClipRegion: p_.setClipRects({}); break;
         default: break; // unknown, or without effect on the picture: skipped
         }
     }
@@ -225,7 +225,7 @@ Drawing readWmf(std::span<const std::uint8_t> bytes)
         const std::uint64_t size = std::uint64_t(RecordReader(records.subspan(at)).u32(0)) * 2;
         if (size < 6 || size > records.size() - at)
             invalid();
-        if (RecordReader(records.subspan(at)).u16(4) == 0)
+        if (RecordReader(records.subspan(at)).u16(4) == wmf::kEof)
             break;
         at += std::size_t(size);
     }

@@ -1,6 +1,7 @@
 // Writing a drawing as a placeable Windows metafile. The format has no paths or
 // curves: shapes are flattened to polygons, clips to their bounding rectangles.
 #include "dib_image.h"
+#include "gdi_records.h"
 #include "gdi_styles.h"
 #include "metafile_io.h"
 #include "pages/text_encoding.h"
@@ -35,15 +36,15 @@ public:
         w_.u16(3);                                         // objects at once: pen, brush, font
         w_.u32(0);                                         // largest record, patched
         w_.u16(0);
-        record(0x0103, {8});                               // MM_ANISOTROPIC
-        record(0x020B, {0, 0});                            // window origin
-        record(0x020C, {d_.size.height() * scale_, d_.size.width() * scale_});
-        record(0x012E, {24});                              // text from its baseline, left
+        record(wmf::kSetMapMode, {8});                     // MM_ANISOTROPIC
+        record(wmf::kSetWindowOrg, {0, 0});                // window origin
+        record(wmf::kSetWindowExt, {d_.size.height() * scale_, d_.size.width() * scale_});
+        record(wmf::kSetTextAlign, {24});                  // text from its baseline, left
         for (const Item& item : d_.items) {
             if (item.clipped) {
-                record(0x001E, {});                        // SaveDC
+                record(wmf::kSaveDc, {});
                 const QRectF r = item.clip.boundingRect();
-                record(0x0416, {u(r.bottom()), u(r.right()), u(r.top()), u(r.left())});
+                record(wmf::kIntersectClipRect, {u(r.bottom()), u(r.right()), u(r.top()), u(r.left())});
             }
             switch (item.kind) {
             case Item::Kind::Shape: shape(item); break;
@@ -51,9 +52,9 @@ public:
             case Item::Kind::Image: image(item); break;
             }
             if (item.clipped)
-                record(0x0127, {-1});
+                record(wmf::kRestoreDc, {-1});
         }
-        record(0x0000, {});                                // EOF
+        record(wmf::kEof, {});
         w_.patch32(22 + 6, std::uint32_t((w_.size() - 22) / 2));
         w_.patch32(22 + 12, maxRecordWords_);
         return std::move(w_.data());
@@ -64,8 +65,9 @@ private:
 
     void placeableHeader()
     {
-        const std::uint16_t words[10] = {0xCDD7, 0x9AC6, 0, 0, 0, std::uint16_t(d_.size.width() * scale_),
-                                         std::uint16_t(d_.size.height() * scale_), std::uint16_t(96 * scale_), 0, 0};
+        const std::uint16_t words[10] = {std::uint16_t(kPlaceableKey), std::uint16_t(kPlaceableKey >> 16), 0, 0, 0,
+                                         std::uint16_t(d_.size.width() * scale_), std::uint16_t(d_.size.height() * scale_),
+                                         std::uint16_t(96 * scale_), 0, 0};
         std::uint16_t checksum = 0;
         for (std::uint16_t word : words) {
             w_.u16(word);
@@ -98,7 +100,7 @@ private:
 
     void pen(const Pen& p)
     {
-        const std::size_t start = begin(0x02FA);
+        const std::size_t start = begin(wmf::kCreatePenIndirect);
         w_.u16(std::uint32_t(penStyleBits(p)));
         w_.s16(p.width > 0 ? u(p.width) : 0);
         w_.s16(0);
@@ -108,21 +110,21 @@ private:
     void brush(const Brush& b)
     {
         if (b.kind == Brush::Kind::Pattern && !b.pattern.isNull()) {
-            const std::size_t start = begin(0x0142);
+            const std::size_t start = begin(wmf::kDibCreatePatternBrush);
             w_.u16(5);                                     // BS_DIBPATTERNPT
             w_.u16(0);
             w_.bytes(dibBytes(b.pattern));
             end(start);
             return;
         }
-        const std::size_t start = begin(0x02FC);
+        const std::size_t start = begin(wmf::kCreateBrushIndirect);
         w_.u16(b.kind == Brush::Kind::Null ? 1 : b.kind == Brush::Kind::Hatch ? 2 : 0);
         w_.colour(b.colour);
         w_.u16(std::uint32_t(hatchIndex(b.hatch)));
         end(start);
     }
-    void select(int slot) { record(0x012D, {slot}); }
-    void remove(int slot) { record(0x01F0, {slot}); }
+    void select(int slot) { record(wmf::kSelectObject, {slot}); }
+    void remove(int slot) { record(wmf::kDeleteObject, {slot}); }
 
     void shape(const Item& item)
     {
@@ -135,16 +137,16 @@ private:
         brush(inside);
         select(0);
         select(1);
-        record(0x0106, {item.path.fillRule() == Qt::WindingFill ? 2 : 1});
-        record(0x0102, {item.opaqueBackground ? 2 : 1});
+        record(wmf::kSetPolyFillMode, {item.path.fillRule() == Qt::WindingFill ? 2 : 1});
+        record(wmf::kSetBkMode, {item.opaqueBackground ? 2 : 1});
         {
-            const std::size_t start = begin(0x0201);
+            const std::size_t start = begin(wmf::kSetBkColor);
             w_.colour(item.background);
             end(start);
         }
         const QList<QPolygonF> polygons = item.path.toSubpathPolygons();
         if (item.fill) {
-            const std::size_t start = begin(0x0538);
+            const std::size_t start = begin(wmf::kPolyPolygon);
             w_.u16(std::uint32_t(polygons.size()));
             for (const QPolygonF& p : polygons)
                 w_.u16(std::uint32_t(p.size()));
@@ -156,7 +158,7 @@ private:
             end(start);
         } else if (item.stroke) {
             for (const QPolygonF& p : polygons) {
-                const std::size_t start = begin(0x0325);
+                const std::size_t start = begin(wmf::kPolyline);
                 w_.u16(std::uint32_t(p.size()));
                 for (const QPointF& pt : p) {
                     w_.s16(u(pt.x()));
@@ -174,7 +176,7 @@ private:
         const bool cyrillic = hasCyrillic(item.text);
         const QByteArray bytes = cyrillic ? toWindows1251(item.text) : item.text.toLatin1();
         {
-            const std::size_t start = begin(0x02FB);       // CreateFontIndirect, slot 0
+            const std::size_t start = begin(wmf::kCreateFontIndirect); // slot 0
             w_.s16(-u(item.font.pixelSize() > 0 ? item.font.pixelSize() : 12));
             w_.s16(0);
             w_.s16(int(std::lround(item.angle * 10)));
@@ -190,15 +192,15 @@ private:
         }
         select(0);
         {
-            const std::size_t start = begin(0x0209);
+            const std::size_t start = begin(wmf::kSetTextColor);
             w_.colour(item.textColour);
             end(start);
         }
-        record(0x0102, {item.opaqueBackground ? 2 : 1});
+        record(wmf::kSetBkMode, {item.opaqueBackground ? 2 : 1});
         QTransform along;
         along.rotate(-item.angle);
         const QPointF baseline = item.origin + along.map(item.offset);
-        const std::size_t start = begin(0x0A32);           // ExtTextOut
+        const std::size_t start = begin(wmf::kExtTextOut);
         w_.s16(u(baseline.y()));
         w_.s16(u(baseline.x()));
         w_.u16(std::uint32_t(bytes.size()));
@@ -211,7 +213,7 @@ private:
 
     void image(const Item& item)
     {
-        const std::size_t start = begin(0x0F43);           // StretchDIB
+        const std::size_t start = begin(wmf::kStretchDib);
         w_.u32(0x00CC0020);
         w_.u16(0);
         w_.s16(item.image.height()); w_.s16(item.image.width());
