@@ -1,8 +1,8 @@
 #include "assets.h"
 
 #include "pages/bitmap_page.h"
+#include "ui/transparent_pixmap.h"
 
-#include <QBitmap>
 #include <QImage>
 #include <QPixmap>
 
@@ -77,10 +77,7 @@ QSize glyphSize(Glyph glyph)
 QIcon glyphIcon(Glyph glyph)
 {
     const QImage image(glyphXpm(glyph));
-    // The transparent colour is the bitmap's bottom-left pixel.
-    const QRgb transparent = image.pixel(0, image.height() - 1);
-    QPixmap pixmap = QPixmap::fromImage(image);
-    pixmap.setMask(pixmap.createMaskFromColor(QColor::fromRgb(transparent), Qt::MaskInColor)); // olive transparent
+    const QPixmap pixmap = ui::transparentByBottomLeft(image); // olive
     const int w = image.width() / 2;
     QIcon icon;
     icon.addPixmap(pixmap.copy(0, 0, w, image.height()), QIcon::Normal);

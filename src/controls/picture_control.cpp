@@ -1,8 +1,8 @@
 #include "picture_control.h"
 
 #include "pages/colouring.h"
+#include "ui/transparent_pixmap.h"
 
-#include <QBitmap>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -42,10 +42,7 @@ void PictureControl::refreshMaskedPixmap()
     if (!transparent_ || !picture_ || picture_->image().isNull())
         return;
     // The transparent colour is read again at every change of the picture.
-    const QImage& image = picture_->image();
-    const QRgb key = image.pixel(0, image.height() - 1);
-    masked_ = QPixmap::fromImage(image);
-    masked_.setMask(masked_.createMaskFromColor(QColor::fromRgb(key), Qt::MaskInColor)); // key pixels transparent
+    masked_ = ui::transparentByBottomLeft(picture_->image());
 }
 
 void PictureControl::paintEvent(QPaintEvent* event)

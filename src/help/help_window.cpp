@@ -6,6 +6,7 @@
 #include "raster/byte_source.h"
 #include "readme_text.h"
 #include "ui/error_box.h"
+#include "ui/window_font.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,14 +24,6 @@ QColor colourOf(help_layout::Colour c, const QPalette& palette)
     case help_layout::Colour::WindowText: break;
     }
     return palette.color(QPalette::WindowText);
-}
-
-QFont serif(int pixels, bool bold)
-{
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
 }
 
 } // namespace
@@ -60,7 +53,7 @@ TfmHelp::TfmHelp(const ProgramFolders& folders, QWidget* mainWindow)
                        help_layout::kMemo.height);
     Memo1->setReadOnly(true);
     Memo1->setAcceptRichText(false);
-    Memo1->setFont(serif(20, false));
+    Memo1->setFont(ui::windowFont(20));
     Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -71,14 +64,14 @@ TfmHelp::TfmHelp(const ProgramFolders& folders, QWidget* mainWindow)
 
     QLabel** labels[] = {&Label1, &Label2, &Label3, &Label5, &Label7, &Label6, &Label8, &Label9, &Label10};
     int i = 0;
-    for (const help_layout::Label& spec : help_layout::kLabels) {
-        auto* label = new QLabel(QString::fromUtf8(spec.text), this);
-        label->setObjectName(QString::fromUtf8(spec.name));
-        label->setFont(serif(spec.pixelSize, spec.bold));
+    for (const help_layout::Label& row : help_layout::kLabels) {
+        auto* label = new QLabel(QString::fromUtf8(row.text), this);
+        label->setObjectName(QString::fromUtf8(row.name));
+        label->setFont(ui::windowFont(row.pixelSize, row.bold));
         QPalette p = label->palette();
-        p.setColor(QPalette::WindowText, colourOf(spec.colour, p));
+        p.setColor(QPalette::WindowText, colourOf(row.colour, p));
         label->setPalette(p);
-        label->move(spec.left, spec.top);
+        label->move(row.left, row.top);
         label->adjustSize();
         *labels[i++] = label;
     }
@@ -88,7 +81,7 @@ TfmHelp::TfmHelp(const ProgramFolders& folders, QWidget* mainWindow)
     btnExit->setObjectName(QStringLiteral("btnExit"));
     btnExit->setGeometry(help_layout::kExit.left, help_layout::kExit.top, help_layout::kExit.width,
                          help_layout::kExit.height);
-    btnExit->setFont(serif(17, true));
+    btnExit->setFont(ui::windowFont(17, true));
     btnExit->setAutoDefault(false);
     setTabOrder(Memo1, btnExit);
     connect(btnExit, &QPushButton::clicked, this, [this] { ui::guarded([this] { btnExitClick(btnExit); }); });

@@ -10,7 +10,6 @@ namespace layout {
 
 inline constexpr int kClientWidth = 966, kClientHeight = 806;
 inline constexpr const char* kCaption = "Pimbola Раскраска";
-inline constexpr const char* kFontFamily = "Times New Roman";
 inline constexpr int kFontPixels = 17;
 
 struct Swatch {

@@ -13,6 +13,7 @@
 #include "pages/colouring.h"
 #include "raster/error.h"
 #include "ui/error_box.h"
+#include "ui/window_font.h"
 
 #include <QCursor>
 #include <QDropEvent>
@@ -30,21 +31,26 @@ namespace {
 
 QFont windowFont(bool bold = false)
 {
-    QFont font(QString::fromUtf8(layout::kFontFamily));
-    font.setPixelSize(layout::kFontPixels);
-    font.setBold(bold);
-    return font;
+    return ui::windowFont(layout::kFontPixels, bold);
 }
 
-BitButton* makeButton(const layout::Button& spec, QWidget* parent)
+// The twenty swatches' members in the order of their numbers.
+constexpr PictureControl* TfmMain::*kSwatchMembers[20] = {
+    &TfmMain::imgCol1,  &TfmMain::imgCol2,  &TfmMain::imgCol3,  &TfmMain::imgCol4,  &TfmMain::imgCol5,
+    &TfmMain::imgCol6,  &TfmMain::imgCol7,  &TfmMain::imgCol8,  &TfmMain::imgCol9,  &TfmMain::imgCol10,
+    &TfmMain::imgCol11, &TfmMain::imgCol12, &TfmMain::imgCol13, &TfmMain::imgCol14, &TfmMain::imgCol15,
+    &TfmMain::imgCol16, &TfmMain::imgCol17, &TfmMain::imgCol18, &TfmMain::imgCol19, &TfmMain::imgCol20,
+};
+
+BitButton* makeButton(const layout::Button& row, QWidget* parent)
 {
-    auto* button = new BitButton(assets::glyphIcon(spec.glyph), assets::glyphSize(spec.glyph),
-                                 QString::fromUtf8(spec.caption), parent);
-    button->setObjectName(QString::fromLatin1(spec.name));
-    button->setGeometry(spec.place.left, spec.place.top, spec.place.width, spec.place.height);
-    button->setFont(windowFont(spec.bold));
-    if (*spec.toolTip)
-        button->setTimedToolTip(QString::fromUtf8(spec.toolTip), layout::kToolTipMs);
+    auto* button = new BitButton(assets::glyphIcon(row.glyph), assets::glyphSize(row.glyph),
+                                 QString::fromUtf8(row.caption), parent);
+    button->setObjectName(QString::fromLatin1(row.name));
+    button->setGeometry(row.place.left, row.place.top, row.place.width, row.place.height);
+    button->setFont(windowFont(row.bold));
+    if (*row.toolTip)
+        button->setTimedToolTip(QString::fromUtf8(row.toolTip), layout::kToolTipMs);
     return button;
 }
 
@@ -89,17 +95,14 @@ void TfmMain::createControls()
 {
     // Created bottom to top: pictures and the label, then the brush above them, then
     // the buttons and the check box above everything.
-    PictureControl** swatches[20] = {&imgCol1, &imgCol2, &imgCol3, &imgCol4, &imgCol5, &imgCol6, &imgCol7,
-                                     &imgCol8, &imgCol9, &imgCol10, &imgCol11, &imgCol12, &imgCol13, &imgCol14,
-                                     &imgCol15, &imgCol16, &imgCol17, &imgCol18, &imgCol19, &imgCol20};
-    for (const layout::Swatch& spec : layout::kSwatches) {
+    for (const layout::Swatch& row : layout::kSwatches) {
         auto* control = new PictureControl(this);
         control->setAutoSize(true);
-        control->move(spec.left, spec.top);
-        control->setPicture(assets::swatchPicture(spec.colour));
-        control->hint = QString::fromUtf8(spec.hint);
-        control->setObjectName(QStringLiteral("imgCol%1").arg(spec.number));
-        *swatches[spec.number - 1] = control;
+        control->move(row.left, row.top);
+        control->setPicture(assets::swatchPicture(row.colour));
+        control->hint = QString::fromUtf8(row.hint);
+        control->setObjectName(QStringLiteral("imgCol%1").arg(row.number));
+        this->*kSwatchMembers[row.number - 1] = control;
     }
 
     imgRuvaruzor = new PictureControl(this);
@@ -168,10 +171,7 @@ void TfmMain::connectHandlers()
 
 PictureControl* TfmMain::swatch(int number) const
 {
-    PictureControl* const all[20] = {imgCol1, imgCol2, imgCol3, imgCol4, imgCol5, imgCol6, imgCol7,
-                                     imgCol8, imgCol9, imgCol10, imgCol11, imgCol12, imgCol13, imgCol14,
-                                     imgCol15, imgCol16, imgCol17, imgCol18, imgCol19, imgCol20};
-    return all[number - 1];
+    return this->*kSwatchMembers[number - 1];
 }
 
 void TfmMain::FormCreate(QObject*)

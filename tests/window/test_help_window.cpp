@@ -58,11 +58,12 @@ TEST(AboutWindow, LayoutAndLabels)
     EXPECT_EQ(h.Label1->text(), "Pimbola");
     EXPECT_EQ(h.Label2->text(), QString::fromUtf8("раскраска"));
     EXPECT_EQ(h.Label3->text(), QString::fromUtf8("Версия 1.0"));
-    for (const help_layout::Label& spec : help_layout::kLabels) {
-        auto* label = h.findChild<QLabel*>(spec.name);
-        ASSERT_TRUE(label) << spec.name;
-        EXPECT_EQ(label->pos(), QPoint(spec.left, spec.top)) << spec.name;
-        EXPECT_EQ(label->font().pixelSize(), spec.pixelSize) << spec.name;
+    for (const help_layout::Label& row : help_layout::kLabels) {
+        auto* label = h.findChild<QLabel*>(row.name);
+        ASSERT_TRUE(label) << row.name;
+        EXPECT_EQ(label->pos(), QPoint(row.left, row.top)) << row.name;
+        EXPECT_EQ(label->font().pixelSize(), row.pixelSize) << row.name;
+        EXPECT_EQ(label->font().family(), QStringLiteral("Times New Roman")) << "the main window's family";
         EXPECT_FALSE(label->text().isEmpty());
     }
     EXPECT_FALSE(h.isVisible());
