@@ -323,12 +323,12 @@ void boat(Canvas& c)
     p.drawPath(gull);
 }
 
-struct PageSpec {
+struct PageDrawing {
     const char* file;
     std::function<void(Canvas&)> draw;
 };
 
-const PageSpec kPages[] = {
+const PageDrawing kPages[] = {
     {"01 house.bmp", house}, {"02 cat.bmp", cat},         {"03 fish.bmp", fish},
     {"04 flower.bmp", flower}, {"05 car.bmp", car},       {"06 butterfly.bmp", butterfly},
     {"07 rocket.bmp", rocket}, {"08 snowman.bmp", snowman}, {"09 teddy bear.bmp", teddy},
@@ -379,7 +379,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    for (const PageSpec& page : kPages) {
+    for (const PageDrawing& page : kPages) {
         Canvas canvas;
         page.draw(canvas);
         canvas.p.end();

@@ -187,7 +187,7 @@ private:
                    r.s32(44));
             break;
         case emf::kExtCreateFontIndirectW: {
-            FontSpec font;
+            LogicalFont font;
             font.height = r.s32(12);
             font.escapement = r.s32(20);
             font.weight = r.s32(28);

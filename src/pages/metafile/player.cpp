@@ -166,7 +166,7 @@ void Player::select(std::size_t slot)
         dc_.pen.width = pen->width > 0 ? std::min(pictureLength(pen->width), widest) : 0;
     } else if (auto* brush = std::get_if<Brush>(&*table_[slot])) {
         dc_.brush = *brush;
-    } else if (auto* font = std::get_if<FontSpec>(&*table_[slot])) {
+    } else if (auto* font = std::get_if<LogicalFont>(&*table_[slot])) {
         dc_.font = *font;
     }
 }
@@ -184,7 +184,7 @@ void Player::selectStock(std::uint32_t index)
     case 6: dc_.pen = Pen{true, Qt::white}; break;
     case 7: dc_.pen = Pen{true, Qt::black}; break;
     case 8: dc_.pen.visible = false; break;
-    case 10: case 11: case 12: case 13: case 14: case 16: case 17: dc_.font = FontSpec{}; break;
+    case 10: case 11: case 12: case 13: case 14: case 16: case 17: dc_.font = LogicalFont{}; break;
     default: break;
     }
 }
@@ -435,17 +435,17 @@ void Player::textOut(QPointF at, const QString& text, std::optional<QRectF> opaq
     }
     if (text.isEmpty())
         return;
-    const FontSpec& spec = dc_.font;
-    QFont font(spec.face.isEmpty() ? QStringLiteral("Sans Serif") : spec.face);
-    double pixels = pictureLength(spec.height);
-    if (spec.height > 0)
+    const LogicalFont& logical = dc_.font;
+    QFont font(logical.face.isEmpty() ? QStringLiteral("Sans Serif") : logical.face);
+    double pixels = pictureLength(logical.height);
+    if (logical.height > 0)
         pixels *= 0.8; // a cell height holds the internal leading too
     // Glyphs larger than any picture we show would only cost memory.
     font.setPixelSize(int(std::clamp(pixels == 0 ? 12.0 : pixels, 1.0, 2048.0)));
-    font.setWeight(QFont::Weight(std::clamp(spec.weight == 0 ? 400 : spec.weight, 100, 900)));
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
-    font.setStrikeOut(spec.strikeOut);
+    font.setWeight(QFont::Weight(std::clamp(logical.weight == 0 ? 400 : logical.weight, 100, 900)));
+    font.setItalic(logical.italic);
+    font.setUnderline(logical.underline);
+    font.setStrikeOut(logical.strikeOut);
 
     Item item;
     item.kind = Item::Kind::Text;
@@ -455,7 +455,7 @@ void Player::textOut(QPointF at, const QString& text, std::optional<QRectF> opaq
     item.opaqueBackground = dc_.opaqueBackground && !opaqueBox;
     item.background = dc_.background;
     item.origin = logicalToPicture().map(at);
-    item.angle = spec.escapement / 10.0;
+    item.angle = logical.escapement / 10.0;
     // The reference point's place on the text: left, right or centre; top, bottom or baseline.
     const QFontMetricsF metrics(font);
     const double width = metrics.horizontalAdvance(text);

@@ -15,7 +15,7 @@
 // player are logical; it maps them to the picture's pixels.
 namespace metafile {
 
-struct FontSpec {
+struct LogicalFont {
     double height = 0; // logical units; negative: character height, positive: cell height
     double escapement = 0; // tenths of a degree
     int weight = 400;
@@ -26,7 +26,7 @@ struct FontSpec {
 
 struct Region {}; // regions and palettes take a slot in the object table, nothing more
 
-using GdiObject = std::variant<Pen, Brush, FontSpec, Region>;
+using GdiObject = std::variant<Pen, Brush, LogicalFont, Region>;
 
 enum MapMode { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS, MM_ISOTROPIC, MM_ANISOTROPIC };
 
@@ -109,7 +109,7 @@ private:
         QTransform world;
         Pen pen;
         Brush brush;
-        FontSpec font;
+        LogicalFont font;
         QColor textColour = Qt::black, background = Qt::white;
         bool opaqueBackground = true;
         int textAlign = 0;

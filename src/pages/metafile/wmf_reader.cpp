@@ -101,7 +101,7 @@ private:
             break;
         }
         case wmf::kCreateFontIndirect: {
-            FontSpec font;
+            LogicalFont font;
             font.height = w(r, 0);
             font.escapement = w(r, 2);
             font.weight = int(w(r, 4));
