@@ -56,7 +56,9 @@ QString writeNewPage(const QByteArray& bytes, const QDir& folder, const QStringL
 
 raster::Bitmap colouringPage(const QImage& picture)
 {
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    // RGB32 (what JPEG and most scans decode to) already is ARGB32 with opaque alpha:
+    // no copy of the whole picture.
+    const QImage argb = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
     const lineart::Plane grey = lineart::inkBrightness(reinterpret_cast<const std::uint32_t*>(argb.constBits()),
                                                        argb.width(), argb.height(), std::size_t(argb.bytesPerLine() / 4));
     return lineart::toPage(lineart::lineArt(grey));

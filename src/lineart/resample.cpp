@@ -81,9 +81,9 @@ Plane resample(const Plane& source, int width, int height)
         std::uint16_t* out = rows.data() + std::size_t(y) * std::size_t(width);
         for (int x = 0; x < width; ++x) {
             const Taps& t = across[std::size_t(x)];
-            std::uint64_t sum = 0;
+            std::uint32_t sum = 0; // at most 255 << 16
             for (std::size_t i = 0; i < t.weights.size(); ++i)
-                sum += std::uint64_t(in[t.first + int(i)]) * t.weights[i];
+                sum += std::uint32_t(in[t.first + int(i)]) * t.weights[i];
             out[x] = std::uint16_t((sum + 128) >> 8); // eight bits of fraction kept
         }
     }
