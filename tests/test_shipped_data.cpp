@@ -57,6 +57,13 @@ TEST(ShippedPages, AreBitmapsWithClosedAreasLargeEnoughForSmallHands)
         {"01 house.bmp", 16, 2}, {"02 cat.bmp", 7, 1},    {"03 fish.bmp", 8, 3},     {"04 flower.bmp", 10, 2},
         {"05 car.bmp", 9, 2},    {"06 butterfly.bmp", 11, 1}, {"07 rocket.bmp", 14, 1}, {"08 snowman.bmp", 9, 2},
         {"09 teddy bear.bmp", 12, 1}, {"10 boat.bmp", 9, 2},
+        {"11 dog.bmp", 11, 2}, {"12 hare.bmp", 10, 2}, {"13 owl.bmp", 19, 1},
+        {"14 turtle.bmp", 10, 2}, {"15 duck.bmp", 7, 2}, {"16 train.bmp", 17, 2},
+        {"17 plane.bmp", 9, 1}, {"18 truck.bmp", 11, 2}, {"19 apple tree.bmp", 9, 2},
+        {"20 mushrooms.bmp", 13, 2}, {"21 rainbow.bmp", 7, 2}, {"22 spring.bmp", 7, 2},
+        {"23 summer.bmp", 11, 3}, {"24 autumn.bmp", 10, 2}, {"25 winter.bmp", 11, 2},
+        {"26 letter A - watermelon.bmp", 4, 1}, {"27 letter G - mushroom.bmp", 6, 1}, {"28 letter K - whale.bmp", 2, 1},
+        {"29 letter M - ball.bmp", 7, 1}, {"30 letter S - sun.bmp", 2, 1}, {"31 letter Ya - apple.bmp", 4, 1},
     };
     std::set<std::string> listed;
     for (const auto& entry : std::filesystem::directory_iterator(kData / "Images"))

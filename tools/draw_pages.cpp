@@ -3,6 +3,7 @@
 //     build/tools/draw_pages data/Images
 // Pages that are only black and white are written as 1-bit BMP files, the rest as
 // 24-bit ones.
+#include "lineart/components.h"
 #include "raster/bmp_codec.h"
 
 #include <QGuiApplication>
@@ -15,36 +16,12 @@
 #include <functional>
 #include <string>
 
+#include "page_canvas.h"
+#include "more_pages.h"
+
 namespace {
 
-constexpr int kSide = 600;
-
-struct Canvas {
-    QImage image{kSide, kSide, QImage::Format_RGB32};
-    QPainter p;
-    Canvas()
-    {
-        image.fill(Qt::white);
-        p.begin(&image);
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-    }
-    void solid(const QColor& c) { p.setBrush(c); }
-    void hollow() { p.setBrush(Qt::NoBrush); }
-};
-
-QPolygonF polygon(std::initializer_list<QPointF> points) { return QPolygonF(points); }
-
-// A closed outline of two curves: from start to turn, and back to start.
-void drawLoop(QPainter& p, QPointF start, QPointF c1, QPointF c2, QPointF turn, QPointF c3, QPointF c4)
-{
-    QPainterPath loop;
-    loop.moveTo(start);
-    loop.cubicTo(c1, c2, turn);
-    loop.cubicTo(c3, c4, start);
-    p.drawPath(loop);
-}
+using namespace page_canvas;
 
 // ------------------------------------------------------------------ the pages
 
@@ -323,11 +300,6 @@ void boat(Canvas& c)
     p.drawPath(gull);
 }
 
-struct PageDrawing {
-    const char* file;
-    std::function<void(Canvas&)> draw;
-};
-
 const PageDrawing kPages[] = {
     {"01 house.bmp", house}, {"02 cat.bmp", cat},         {"03 fish.bmp", fish},
     {"04 flower.bmp", flower}, {"05 car.bmp", car},       {"06 butterfly.bmp", butterfly},
@@ -369,6 +341,21 @@ raster::Bitmap trueColour(const QImage& image)
     return bm;
 }
 
+// Crumbs of paper where two outlines cross at a shallow angle, and details too small
+// to hit (a nose, a beak), become ink: every area left is big enough for a child.
+void inkSmallAreas(QImage& image)
+{
+    lineart::Plane mask(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            mask.at(x, y) = qGray(image.pixel(x, y)) < 128;
+    lineart::fillPinholes(mask, 149);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (mask.at(x, y))
+                image.setPixel(x, y, qRgb(0, 0, 0));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -379,10 +366,13 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string folder = argv[1];
-    for (const PageDrawing& page : kPages) {
+    std::vector<PageDrawing> all(std::begin(kPages), std::end(kPages));
+    all.insert(all.end(), morePages().begin(), morePages().end());
+    for (const PageDrawing& page : all) {
         Canvas canvas;
         page.draw(canvas);
         canvas.p.end();
+        inkSmallAreas(canvas.image);
         const std::string path = folder + "/" + page.file;
         // The house, the first page a child sees, is the 24-bit one.
         raster::writeBmpFile(std::string(page.file) == "01 house.bmp" ? trueColour(canvas.image) : oneBit(canvas.image),
