@@ -227,11 +227,7 @@ void turtle(Canvas& c)
 void duck(Canvas& c)
 {
     auto& p = c.p;
-    QPainterPath water;
-    water.moveTo(0, 470);
-    for (int x = 0; x < kSide; x += 100)
-        water.cubicTo(x + 25, 450, x + 75, 490, x + 100, 470);
-    p.drawPath(water);
+    waves(p, 470);
     QPainterPath body;
     body.moveTo(120, 330);
     body.cubicTo(100, 460, 250, 470, 380, 460);
@@ -391,11 +387,7 @@ void summer(Canvas& c)
 {
     auto& p = c.p;
     sun(c, {480, 110}, 60);
-    QPainterPath sea;
-    sea.moveTo(0, 360);
-    for (int x = 0; x < kSide; x += 100)
-        sea.cubicTo(x + 25, 340, x + 75, 380, x + 100, 360);
-    p.drawPath(sea);
+    waves(p, 360);
     QPainterPath sand;
     sand.moveTo(0, 470);
     sand.cubicTo(200, 430, 400, 500, 600, 450);
@@ -513,11 +505,7 @@ void letterK(Canvas& c) // К: кит
     p.drawLine(410, 240, 410, 190);                       // the spout
     p.drawArc(QRectF(370, 150, 40, 50), 0, 180 * 16);
     p.drawArc(QRectF(410, 150, 40, 50), 0, 180 * 16);
-    QPainterPath sea;
-    sea.moveTo(300, 470);
-    for (int x = 300; x < kSide; x += 75)
-        sea.cubicTo(x + 20, 450, x + 55, 490, x + 75, 470);
-    p.drawPath(sea);
+    waves(p, 470, 300, 75);
 }
 
 void letterM(Canvas& c) // М: мяч

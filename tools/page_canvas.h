@@ -39,6 +39,16 @@ inline void drawLoop(QPainter& p, QPointF start, QPointF c1, QPointF c2, QPointF
     p.drawPath(loop);
 }
 
+// Waves across the page from x = from: one up-and-down every `step` pixels.
+inline void waves(QPainter& p, double y, double from = 0, double step = 100, double height = 20)
+{
+    QPainterPath line;
+    line.moveTo(from, y);
+    for (double x = from; x < kSide; x += step)
+        line.cubicTo(x + step / 4, y - height, x + 3 * step / 4, y + height, x + step, y);
+    p.drawPath(line);
+}
+
 } // namespace page_canvas
 
 struct PageDrawing {
