@@ -151,7 +151,7 @@ void Bitmap::toArgb32(const Rect& area, std::uint32_t* dst, std::size_t dstPixel
         if (format_.bitsPerPixel == 24) {
             const std::uint8_t* p = row(y) + 3 * std::size_t(area.left);
             for (int x = area.left; x < area.right; ++x, p += 3)
-                *out++ = 0xFF000000u | (std::uint32_t(p[2]) << 16) | (p[1] << 8) | p[0];
+                *out++ = 0xFF000000u | le24(p);
             continue;
         }
         for (int x = area.left; x < area.right; ++x) {
