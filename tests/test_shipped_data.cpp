@@ -1,11 +1,13 @@
 // What the program ships in data/: pages a child can colour, the twenty voices, the
 // about text.
+#include "help/readme_text.h"
 #include "main/layout.h"
 #include "pages/page.h"
 #include "raster/fill.h"
 #include "support/bytes.h"
 #include "support/wav.h"
 
+#include <QStringDecoder>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -111,10 +113,21 @@ TEST(ShippedVoices, TwentyShortSpokenNamesOneForEverySwatch)
     }
 }
 
-TEST(ShippedAboutText, IsThereAndReadable)
+TEST(ShippedAboutText, IsUtf8TextForParentsAsTheAboutWindowShowsIt)
 {
-    const testing_support::Bytes text = testing_support::readFile(kData / "readme.txt");
-    EXPECT_GT(text.size(), 200u);
+    const testing_support::Bytes bytes = testing_support::readFile(kData / "readme.txt");
+    const QByteArray raw(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString strict = utf8.decode(raw);
+    ASSERT_FALSE(utf8.hasError()) << "not UTF-8: the window would read it as Windows-1251";
+    const QString shown = readmeText(raw);
+    EXPECT_EQ(shown, QString(strict).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_FALSE(shown.startsWith(QChar(0xFEFF))) << "a byte-order mark would show";
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("Pimbola"))) << "it names the program first";
+    // It tells parents about the folders the program reads.
+    for (const char* word : {"Images", "Save"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(word))) << word;
+    EXPECT_GT(shown.count(u'\n'), 10);
     EXPECT_TRUE(std::filesystem::is_directory(kData / "Save"));
 }
 

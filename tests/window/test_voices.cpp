@@ -3,6 +3,7 @@
 #include "support/wav.h"
 #include "window_fixture.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -172,7 +173,7 @@ TEST(Voices, AVoiceThatCannotOpenIsReportedAndTheColourStays)
     }
 }
 
-TEST(Voices, TheErrorTextIsTheLibrarysOrAPlaceholder)
+TEST(Voices, TheErrorTextIsTheLibrarys)
 {
     MediaPlayer player;
     player.FileName = "/nonexistent/voice.wav";
@@ -181,7 +182,9 @@ TEST(Voices, TheErrorTextIsTheLibrarysOrAPlaceholder)
         player.Open();
         FAIL() << "opened";
     } catch (const EMCIDeviceError& e) {
-        EXPECT_STRNE(e.what(), "");
+        // The text the library set for this failure, not a placeholder of ours.
+        EXPECT_STRNE(SDL_GetError(), "");
+        EXPECT_STREQ(e.what(), SDL_GetError());
     }
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_FALSE(player.isOpen());
