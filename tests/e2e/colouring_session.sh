@@ -43,16 +43,25 @@ click 396 780                        # back again: the colouring is gone
 xdotool mousemove --sync $((X + 700)) $((Y + 780)); sleep 0.3
 expect "the first page is white again" "$(pixel $((page_x + 100)) $((page_y + 30)))" "255,255,255"
 
+# Saves through the dialog: types a path over the proposed name and presses Return,
+# then waits until the file's modification time differs from the given one.
+save_as() { # path, stale modification time
+  click 764 780
+  local dialog
+  dialog=$(xdotool search --sync --onlyvisible --name 'Save' | head -n 1)
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.5
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$1"
+  sleep 0.5
+  xdotool key Return
+  local file="${1%.bmp}.bmp"
+  for _ in $(seq 50); do [[ $(stat -c %Y "$file" 2>/dev/null) != "$2" ]] && break; sleep 0.1; done
+}
+
 click 118 598                        # the green swatch
 click $((page_x + 50)) $((page_y + 50))
-click 764 780                        # save
-dialog=$(xdotool search --sync --onlyvisible --name 'Save' | head -n 1)
-xdotool windowfocus --sync "$dialog"
-sleep 0.5
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/Save/typed"
-xdotool key Return
-for _ in $(seq 50); do [[ -s "$work/Save/typed.bmp" ]] && break; sleep 0.1; done
+save_as "$work/Save/typed" ""        # a new name: .bmp is added
 expect "the saved file exists" "$([[ -s "$work/Save/typed.bmp" ]] && echo yes)" "yes"
 expect "the saved page is green" \
   "$(convert "$work/Save/typed.bmp" -format '%[fx:int(255*p{50,30}.r)],%[fx:int(255*p{50,30}.g)],%[fx:int(255*p{50,30}.b)]' info:)" \
@@ -60,17 +69,9 @@ expect "the saved page is green" \
 
 # Saving over that file by its full name: Return on a name the dialog's completion
 # list offers. The first click afterwards must act.
-click 764 780
-dialog=$(xdotool search --sync --onlyvisible --name 'Save' | head -n 1)
-xdotool windowfocus --sync "$dialog"
-sleep 0.5
 touch -d '2000-01-01' "$work/Save/typed.bmp"
 stale=$(stat -c %Y "$work/Save/typed.bmp")
-xdotool key --clearmodifiers ctrl+a
-xdotool type --delay 20 "$work/Save/typed.bmp"
-sleep 0.5
-xdotool key Return
-for _ in $(seq 50); do [[ $(stat -c %Y "$work/Save/typed.bmp") != "$stale" ]] && break; sleep 0.1; done
+save_as "$work/Save/typed.bmp" "$stale"
 expect "the file is written again" "$([[ $(stat -c %Y "$work/Save/typed.bmp") != "$stale" ]] && echo yes)" "yes"
 sleep 0.5
 click 436 780                        # next page, once

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <gtest/gtest.h>
 
 using namespace window_testing;
@@ -265,6 +266,35 @@ TEST(PageClick, FillsTheAreaUnderTheCursorAndNothingOnOutlinesOrMargins)
     EXPECT_EQ(pagePixel(w, origin.x() + 21, origin.y() + 5), raster::kWhite);
     const QImage shown = w.grab(w.imgRuvaruzor->geometry()).toImage();
     EXPECT_EQ(shown.pixel(origin + QPoint(5, 5)), qRgb(254, 1, 1));
+}
+
+// What a widget is asked to paint.
+class PaintedRegion : public QObject {
+public:
+    QRegion painted;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST(PageClick, RepaintsOnlyTheFilledArea)
+{
+    ProgramFolder folder;
+    folder.addPage("a.bmp", 40, 30); // the cross makes four areas; the top-left one is 19 x 14
+    Program program(folder);
+    TfmMain& w = *program.main;
+    clickAt(w.imgCol2, {30, 30});
+    w.imgPointer->hide(); // the brush follows the cursor, and its moves repaint what lies under it
+    QApplication::processEvents();
+    PaintedRegion view;
+    w.imgRuvaruzor->installEventFilter(&view);
+    const QPoint origin = w.imgRuvaruzor->pictureOrigin();
+    clickAt(w.imgRuvaruzor, origin + QPoint(5, 5));
+    QApplication::processEvents();
+    EXPECT_EQ(view.painted, QRegion(QRect(origin + QPoint(1, 1), QSize(19, 14))));
 }
 
 TEST(PageClick, ThePageOriginDecidesThePixelForOddSizes)

@@ -7,6 +7,7 @@
 #include "raster/bitmap.h"
 #include "support/bytes.h"
 
+#include <QRegion>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -16,6 +17,11 @@
 // Readable failure output for Qt strings.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
+inline void PrintTo(const QRegion& r, std::ostream* os)
+{
+    for (const QRect& rect : r)
+        *os << '(' << rect.x() << ',' << rect.y() << ' ' << rect.width() << 'x' << rect.height() << ')';
+}
 
 namespace window_testing {
 
