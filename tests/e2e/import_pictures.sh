@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# A picture becomes a page on the real X server: imported by the command without a
-# display, then shown first and coloured up to its outline with one click. (Drops
-# are driven with real drop events in the widget tests.)
-# Usage: import_pictures.sh PATH/TO/pimbola
+# Pictures become pages on the real X server: one imported by the command without a
+# display, one dropped onto the window by another X client; each is coloured up to its
+# outline with one click. Usage: import_pictures.sh PATH/TO/pimbola PATH/TO/drop_files
 set -euo pipefail
 
 program=$1
+drop_files=$2
 work=$(mktemp -d)
 source "$(dirname "$0")/lib.sh"
 
@@ -14,9 +14,11 @@ cp "$program" "$work/pimbola"
 echo "Pimbola" > "$work/readme.txt"
 convert -size 200x100 xc:white +antialias -fill none -stroke black -strokewidth 4 \
   -draw "rectangle 2,2 197,97" -type truecolor "BMP3:$work/Images/m.bmp"
-# Soft grey lines on tinted paper, 800 x 600: a ring.
+# Soft grey lines on tinted paper, 800 x 600: a ring, and a square in a JPEG.
 convert -size 800x600 xc:'#ddd6c4' -fill none -stroke '#303030' -strokewidth 5 \
   -draw "circle 400,300 400,100" "$work/a ring.png"
+convert -size 800x600 xc:'#e4e4e4' -fill none -stroke '#202020' -strokewidth 3 \
+  -draw "rectangle 150,100 650,500" -quality 70 "$work/b square.jpg"
 
 # The command, with no display at all.
 status=0
@@ -40,6 +42,19 @@ click $((page_x + 350)) $((page_y + 262))
 away
 expect "the ring's inside is red up to its outline" "$(pixel $((page_x + 350 + 168)) $((page_y + 262)))" "254,1,1"
 expect "outside the ring is not" "$(pixel $((page_x + 350 + 185)) $((page_y + 262)))" "255,255,255"
+
+# The drop: the pointer over the page, the other client drops the JPEG there.
+xdotool mousemove --sync $((X + page_x + 350)) $((Y + page_y + 262))
+expect "the window takes the drop" "$("$drop_files" "$work/b square.jpg")" "dropped"
+for _ in $(seq 50); do [[ -s "$work/Images/b square.bmp" ]] && break; sleep 0.1; done
+expect "the dropped picture is a page" "$([[ -s "$work/Images/b square.bmp" ]] && echo yes)" "yes"
+sleep 0.5
+# Its page (700 x 525 too) is shown: the square runs from page 131, 87 to 569, 437.
+click 118 598                        # the green swatch
+click $((page_x + 350)) $((page_y + 262))
+away
+expect "the square's inside is green up to its outline" "$(pixel $((page_x + 137)) $((page_y + 93)))" "1,254,0"
+expect "outside the square is not" "$(pixel $((page_x + 120)) $((page_y + 262)))" "255,255,255"
 
 exit_program
 echo "1 passed, 0 failed"
