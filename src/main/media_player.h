@@ -2,9 +2,9 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <stdexcept>
-
-struct Mix_Chunk;
+#include <vector>
 
 // The audio player's failure to open a voice; the message is the audio library's own.
 class EMCIDeviceError : public std::runtime_error {
@@ -12,8 +12,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The hidden voice player, over SDL2_mixer: it holds at most one open voice.
+// The hidden voice player, over SDL2's own audio: it holds at most one open voice.
 // Closed (no voice open), playing, or finished (the voice ended and stays open).
+// SDL is loaded when the first voice is opened, not at start-up.
 class MediaPlayer {
 public:
     MediaPlayer() = default;
@@ -31,11 +32,13 @@ public:
     // cannot start is not reported.
     void Play();
 
-    bool isOpen() const { return chunk_ != nullptr; }
+    bool isOpen() const { return open_; }
 
 private:
     void close();
+    void openDevice();
 
-    Mix_Chunk* chunk_ = nullptr;
-    bool deviceOpen_ = false;
+    std::vector<std::uint8_t> samples_; // the voice in the device's format
+    bool open_ = false;
+    std::uint32_t device_ = 0;
 };
