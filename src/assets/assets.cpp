@@ -1,18 +1,11 @@
 #include "assets.h"
 
 #include "pages/bitmap_page.h"
-#include "ui/transparent_pixmap.h"
+
+#include "pictures.h"
 
 #include <QImage>
 #include <QPixmap>
-
-#include "brush.xpm"
-#include "glyph_exit.xpm"
-#include "glyph_help.xpm"
-#include "glyph_next.xpm"
-#include "glyph_prev.xpm"
-#include "glyph_save.xpm"
-#include "icon.xpm"
 
 namespace assets {
 
@@ -28,34 +21,40 @@ void putPixel(raster::Bitmap& bm, int x, int y, raster::TColor c)
     p[2] = raster::redOf(c);
 }
 
-raster::Bitmap fromImage(const QImage& image)
+// The compiled-in pixels as they are: QImage reads them in place, nothing is parsed.
+QImage imageOf(const pictures::Picture& p)
 {
-    raster::Bitmap bm(image.width(), image.height(), raster::HeldFormat{});
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y);
-            putPixel(bm, x, y, raster::rgb(std::uint8_t(qRed(c)), std::uint8_t(qGreen(c)), std::uint8_t(qBlue(c))));
+    return QImage(reinterpret_cast<const uchar*>(p.pixels), p.width, p.height, QImage::Format_ARGB32);
+}
+
+raster::Bitmap bitmapOf(const pictures::Picture& p)
+{
+    raster::Bitmap bm(p.width, p.height, raster::HeldFormat{}, raster::PixelStore::Init::Uninitialised);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const std::uint32_t c = p.pixels[y * p.width + x];
+            putPixel(bm, x, y, raster::rgb(std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)));
         }
     return bm;
 }
 
-const char* const* glyphXpm(Glyph glyph)
+const pictures::Picture& glyphPicture(Glyph glyph)
 {
     switch (glyph) {
-    case Glyph::Prev: return glyph_prev_xpm;
-    case Glyph::Next: return glyph_next_xpm;
-    case Glyph::Save: return glyph_save_xpm;
-    case Glyph::Help: return glyph_help_xpm;
+    case Glyph::Prev: return pictures::glyph_prev;
+    case Glyph::Next: return pictures::glyph_next;
+    case Glyph::Save: return pictures::glyph_save;
+    case Glyph::Help: return pictures::glyph_help;
     case Glyph::Exit: break;
     }
-    return glyph_exit_xpm;
+    return pictures::glyph_exit;
 }
 
 } // namespace
 
 std::unique_ptr<pages::Page> swatchPicture(raster::TColor colour)
 {
-    raster::Bitmap bm(70, 70, raster::HeldFormat{});
+    raster::Bitmap bm(70, 70, raster::HeldFormat{}, raster::PixelStore::Init::Uninitialised);
     // The field fills columns 3 to 65 and rows 2 to 66; the rest is frame.
     for (int y = 0; y < 70; ++y)
         for (int x = 0; x < 70; ++x)
@@ -65,30 +64,30 @@ std::unique_ptr<pages::Page> swatchPicture(raster::TColor colour)
 
 std::unique_ptr<pages::Page> brushPicture()
 {
-    return std::make_unique<pages::BitmapPage>(fromImage(QImage(brush_xpm)));
+    return std::make_unique<pages::BitmapPage>(bitmapOf(pictures::brush));
 }
 
 QSize glyphSize(Glyph glyph)
 {
-    const QImage image(glyphXpm(glyph));
-    return {image.width() / 2, image.height()};
+    const pictures::Picture& p = glyphPicture(glyph);
+    return {p.width / 2, p.height};
 }
 
 QIcon glyphIcon(Glyph glyph)
 {
-    const QImage image(glyphXpm(glyph));
-    const QPixmap pixmap = ui::transparentByBottomLeft(image); // olive
-    const int w = image.width() / 2;
+    // Olive, the glyphs' transparent colour, is drawn in as transparent pixels.
+    const QPixmap pixmap = QPixmap::fromImage(imageOf(glyphPicture(glyph)));
+    const int w = pixmap.width() / 2;
     QIcon icon;
-    icon.addPixmap(pixmap.copy(0, 0, w, image.height()), QIcon::Normal);
-    icon.addPixmap(pixmap.copy(w, 0, w, image.height()), QIcon::Disabled);
+    icon.addPixmap(pixmap.copy(0, 0, w, pixmap.height()), QIcon::Normal);
+    icon.addPixmap(pixmap.copy(w, 0, w, pixmap.height()), QIcon::Disabled);
     return icon;
 }
 
 QIcon programIcon()
 {
     QIcon icon;
-    const QPixmap base = QPixmap::fromImage(QImage(icon_xpm));
+    const QPixmap base = QPixmap::fromImage(imageOf(pictures::icon));
     icon.addPixmap(base);
     // Larger sizes for docks and task switchers, pixel-doubled so they stay crisp.
     for (int scale : {2, 4})

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Draws the program's built-in pictures as XPM files beside this script.
+"""Draws the program's built-in pictures into pictures.h beside this script, as pixel
+arrays the program uses as they are (nothing is parsed at start-up).
 
-The XPM files are committed and compiled in; run this only to change a picture:
+pictures.h is committed and compiled in; run this only to change a picture:
     python3 src/assets/draw_assets.py
 
-brush.xpm   the 126 x 139 paintbrush that stands in for the mouse cursor
-glyph_*.xpm the button glyphs: two images side by side, olive is transparent
-icon.xpm    the 32 x 32, 16-colour program icon
+brush       the 126 x 139 paintbrush that stands in for the mouse cursor
+glyph_*     the button glyphs: two images side by side, olive is transparent
+icon        the 32 x 32, 16-colour program icon
 """
 import math
 import os
@@ -22,21 +23,37 @@ VGA = {
 }
 
 
-def write_xpm(name, rows, colours):
-    """rows: list of strings, one character a pixel; colours: char -> (r, g, b) or None."""
+PICTURES = []  # (name, width, height, pixels), written together by write_header()
+
+
+def add_picture(name, rows, colours):
+    """rows: list of strings, one character a pixel; colours: char -> (r, g, b) or None
+    (transparent)."""
     width, height = len(rows[0]), len(rows)
     assert all(len(r) == width for r in rows), name
-    used = sorted({c for r in rows for c in r})
-    lines = ['/* XPM */', 'static const char* const %s_xpm[] = {' % name,
-             '"%d %d %d 1",' % (width, height, len(used))]
-    for c in used:
-        rgb = colours[c]
-        value = 'None' if rgb is None else '#%02X%02X%02X' % rgb
-        lines.append('"%s c %s",' % (c, value))
-    for i, r in enumerate(rows):
-        lines.append('"%s"%s' % (r, ',' if i < height - 1 else ''))
-    lines.append('};')
-    with open(os.path.join(HERE, name + '.xpm'), 'w') as f:
+    pixels = []
+    for r in rows:
+        for c in r:
+            rgb = colours[c]
+            pixels.append(0 if rgb is None else 0xFF000000 | (rgb[0] << 16) | (rgb[1] << 8) | rgb[2])
+    PICTURES.append((name, width, height, pixels))
+
+
+def write_header():
+    """pictures.h: every picture as 32-bit ARGB pixels, ready to use without parsing."""
+    lines = ['// The built-in pictures as 0xAARRGGBB pixels, rows top to bottom.',
+             '// Drawn by draw_assets.py: change that script, not this file.',
+             '#pragma once', '', '#include <cstdint>', '', 'namespace assets::pictures {', '',
+             'struct Picture {', '    int width, height;', '    const std::uint32_t* pixels;', '};', '']
+    for name, width, height, pixels in PICTURES:
+        lines.append('inline constexpr std::uint32_t %s_pixels[%d] = {' % (name, len(pixels)))
+        for i in range(0, len(pixels), 8):
+            lines.append('    ' + ', '.join('0x%08X' % p for p in pixels[i:i + 8]) + ',')
+        lines.append('};')
+        lines.append('inline constexpr Picture %s = {%d, %d, %s_pixels};' % (name, width, height, name))
+        lines.append('')
+    lines.append('} // namespace assets::pictures')
+    with open(os.path.join(HERE, 'pictures.h'), 'w') as f:
         f.write('\n'.join(lines) + '\n')
 
 
@@ -271,7 +288,7 @@ def with_disabled_image(rows):
 
 def glyph_colours():
     colours = dict(VGA)
-    colours['.'] = VGA['O']  # olive: the glyph's transparent colour
+    colours['.'] = colours['O'] = None  # olive is the glyphs' transparent colour
     return colours
 
 
@@ -314,15 +331,16 @@ def icon_rows():
 
 
 def main():
-    write_xpm('brush', brush_rows(), BRUSH)
-    write_xpm('glyph_next', with_disabled_image(HAND_RIGHT), glyph_colours())
-    write_xpm('glyph_prev', with_disabled_image([r[::-1] for r in HAND_RIGHT]), glyph_colours())
-    write_xpm('glyph_save', with_disabled_image(SAVE), glyph_colours())
-    write_xpm('glyph_help', with_disabled_image(QUESTION), glyph_colours())
-    write_xpm('glyph_exit', with_disabled_image(cross()), glyph_colours())
+    add_picture('brush', brush_rows(), BRUSH)
+    add_picture('glyph_next', with_disabled_image(HAND_RIGHT), glyph_colours())
+    add_picture('glyph_prev', with_disabled_image([r[::-1] for r in HAND_RIGHT]), glyph_colours())
+    add_picture('glyph_save', with_disabled_image(SAVE), glyph_colours())
+    add_picture('glyph_help', with_disabled_image(QUESTION), glyph_colours())
+    add_picture('glyph_exit', with_disabled_image(cross()), glyph_colours())
     icon = dict(VGA)
     icon['.'] = None
-    write_xpm('icon', icon_rows(), icon)
+    add_picture('icon', icon_rows(), icon)
+    write_header()
 
 
 if __name__ == '__main__':

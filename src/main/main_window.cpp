@@ -352,5 +352,7 @@ void TfmMain::btnSaveClick(QObject*)
 
 void TfmMain::btnHelpClick(QObject*)
 {
+    if (!fmHelp) // made at its first showing: building it costs start-up time
+        new TfmHelp(folders_, this);
     fmHelp->showModal();
 }
