@@ -49,6 +49,7 @@ std::vector<Image>& images()
         std::vector<Image> v;
         v.push_back({"white4096", testing_support::whitePage(4096, 4096), 2048, 2048});
         v.push_back({"spiral2048", testing_support::spiralPage(2048), 1, 1});
+        v.push_back({"maze2047", testing_support::randomMazePage(2047, 1), 1, 1});
         v.push_back({"boxes700", boxesPage(), 0, 0});
         return v;
     }();

@@ -34,6 +34,16 @@ int claimLeftByPixels(const Px& px, std::uint8_t* row, int x)
     return x;
 }
 
+// The first pixel of the region in [x, last], or last + 1: for formats without a
+// faster way.
+template <class Px>
+int findByPixels(const Px& px, const std::uint8_t* row, int x, int last)
+{
+    while (x <= last && !px.match(row, x))
+        ++x;
+    return x;
+}
+
 // Long runs stream through memory faster when the next lines are asked for early; a
 // hint for an address outside the row is harmless.
 constexpr std::ptrdiff_t kPrefetchAhead = 1024;
@@ -42,18 +52,20 @@ inline void prefetch(const std::uint8_t* p, std::ptrdiff_t ahead)
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + std::uintptr_t(ahead)), 1);
 }
 
-// Whole-byte pixels (24 and 32 bits): runs are compared and written sixteen pixels
-// at a time. This is the hot path of every large fill; it runs at about the speed
-// of reading and writing the region once.
+// Whole-byte pixels (24 and 32 bits): runs are found, compared and written sixteen
+// pixels at a time. This is the hot path of every fill: open areas run at about the
+// speed of reading and writing the region once, and in corridors one pixel wide a
+// short run or a stretch of wall costs one compare instead of one per pixel.
 template <int Bytes>
 struct WholeBytes {
     static constexpr int kChunk = 16; // pixels
     std::uint32_t key, keyMask;
+    int width;
     alignas(16) std::uint8_t seedChunk[Bytes * kChunk];
     alignas(16) std::uint8_t fillChunk[Bytes * kChunk];
 
-    WholeBytes(std::uint32_t seedRaw, std::uint32_t fillRaw, std::uint32_t mask)
-        : key(seedRaw & mask), keyMask(mask)
+    WholeBytes(std::uint32_t seedRaw, std::uint32_t fillRaw, std::uint32_t mask, int w)
+        : key(seedRaw & mask), keyMask(mask), width(w)
     {
         for (int i = 0; i < kChunk; ++i) {
             std::memcpy(seedChunk + i * Bytes, &seedRaw, Bytes);
@@ -74,22 +86,42 @@ struct WholeBytes {
         for (int i = 0; i < Bytes; ++i)
             row[Bytes * x + i] = fillChunk[i];
     }
-    // Chunks compare raw bytes; with an ignored fourth byte that can only miss a
-    // chunk, and the pixel loop that follows catches up.
-    bool chunkMatches(const std::uint8_t* p) const
-    {
+    void setRun(std::uint8_t* row, int x, int n) const { std::memcpy(row + Bytes * x, fillChunk, std::size_t(Bytes * n)); }
+
 #if defined(__SSE2__)
-        // A library memcmp call per chunk would cost more than the compare.
-        __m128i same = _mm_set1_epi8(-1);
+    static constexpr bool kChunked = true;
+    // Pixel i of the chunk is bit Bytes * i: one bit a byte that equals the seed's,
+    // kept where all three colour bytes do (a fourth byte is ignored).
+    static constexpr std::uint64_t kPixelBits = Bytes == 3 ? 0x249249249249ULL : 0x1111111111111111ULL;
+    std::uint64_t matches(const std::uint8_t* p) const
+    {
+        std::uint64_t same = 0;
         for (int i = 0; i < Bytes; ++i) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
             const __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(seedChunk + 16 * i));
-            same = _mm_and_si128(same, _mm_cmpeq_epi8(v, k));
+            same |= std::uint64_t(unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, k)))) << (16 * i);
         }
-        return _mm_movemask_epi8(same) == 0xFFFF;
+        return same & (same >> 1) & (same >> 2) & kPixelBits;
+    }
 #else
-        return std::memcmp(p, seedChunk, sizeof seedChunk) == 0;
+    static constexpr bool kChunked = false;
+    static constexpr std::uint64_t kPixelBits = 0;
+    std::uint64_t matches(const std::uint8_t*) const { return 0; }
 #endif
+
+    // The first pixel of the region in [x, last], or last + 1. A chunk may reach past
+    // `last` as long as it stays in the row; what lies beyond is masked off.
+    int find(const std::uint8_t* row, int x, int last) const
+    {
+        if constexpr (kChunked)
+            for (; x + 2 < last && x + kChunk <= width; x += kChunk) { // a few pixels: one by one
+                std::uint64_t found = matches(row + Bytes * x);
+                if (last - x < kChunk - 1)
+                    found &= (std::uint64_t(1) << (Bytes * (last - x + 1))) - 1;
+                if (found)
+                    return x + __builtin_ctzll(found) / Bytes;
+            }
+        return findByPixels(*this, row, x, last);
     }
     // A neighbour is tried alone first: corridors one pixel wide are common.
     int claimRight(std::uint8_t* row, int x, int w) const
@@ -97,11 +129,19 @@ struct WholeBytes {
         set(row, x);
         if (x + 1 >= w || !match(row, x + 1))
             return x;
-        while (x + kChunk < w && chunkMatches(row + Bytes * (x + 1))) {
-            prefetch(row + Bytes * (x + 1), kPrefetchAhead);
-            std::memcpy(row + Bytes * (x + 1), fillChunk, sizeof fillChunk);
-            x += kChunk;
-        }
+        if constexpr (kChunked)
+            while (x + 1 + kChunk <= w) {
+                const std::uint64_t other = ~matches(row + Bytes * (x + 1)) & kPixelBits;
+                if (!other) {
+                    prefetch(row + Bytes * (x + 1), kPrefetchAhead);
+                    std::memcpy(row + Bytes * (x + 1), fillChunk, sizeof fillChunk);
+                    x += kChunk;
+                    continue;
+                }
+                const int n = __builtin_ctzll(other) / Bytes;
+                setRun(row, x + 1, n);
+                return x + n;
+            }
         while (x + 1 < w && match(row, x + 1))
             set(row, ++x);
         return x;
@@ -110,11 +150,19 @@ struct WholeBytes {
     {
         if (x == 0 || !match(row, x - 1))
             return x;
-        while (x - kChunk >= 0 && chunkMatches(row + Bytes * (x - kChunk))) {
-            x -= kChunk;
-            prefetch(row + Bytes * x, -kPrefetchAhead);
-            std::memcpy(row + Bytes * x, fillChunk, sizeof fillChunk);
-        }
+        if constexpr (kChunked)
+            while (x - kChunk >= 0) {
+                const std::uint64_t other = ~matches(row + Bytes * (x - kChunk)) & kPixelBits;
+                if (!other) {
+                    x -= kChunk;
+                    prefetch(row + Bytes * x, -kPrefetchAhead);
+                    std::memcpy(row + Bytes * x, fillChunk, sizeof fillChunk);
+                    continue;
+                }
+                const int n = kChunk - 1 - (63 - __builtin_clzll(other)) / Bytes;
+                setRun(row, x - n, n);
+                return x - n;
+            }
         return claimLeftByPixels(*this, row, x);
     }
 };
@@ -149,6 +197,7 @@ struct Indexed {
     }
     int claimRight(std::uint8_t* row, int x, int w) const { return claimRightByPixels(*this, row, x, w); }
     int claimLeft(std::uint8_t* row, int x) const { return claimLeftByPixels(*this, row, x); }
+    int find(const std::uint8_t* row, int x, int last) const { return findByPixels(*this, row, x, last); }
 };
 
 // 32 bits with unusual masks: compare decoded colours.
@@ -165,7 +214,11 @@ struct Decoded {
     void set(std::uint8_t* row, int x) const { std::memcpy(row + 4 * x, &value, 4); }
     int claimRight(std::uint8_t* row, int x, int w) const { return claimRightByPixels(*this, row, x, w); }
     int claimLeft(std::uint8_t* row, int x) const { return claimLeftByPixels(*this, row, x); }
+    int find(const std::uint8_t* row, int x, int last) const { return findByPixels(*this, row, x, last); }
 };
+
+// Corridors run on for a while: the rows a few steps ahead are asked for early.
+constexpr int kRowsAhead = 1;
 
 struct Segment {
     int y, left, right, dy; // scan row y over [left, right]; row y - dy is filled there
@@ -177,6 +230,7 @@ Rect spanFill(Bitmap& bm, const Px& px, int seedX, int seedY)
     const int w = bm.width(), h = bm.height();
     Rect changed{seedX, seedY, seedX + 1, seedY + 1};
     std::vector<Segment> stack;
+    const unsigned bitsPerPixel = bm.format().bitsPerPixel;
 
     auto claimed = [&](int y, int l, int r) {
         changed.left = std::min(changed.left, l);
@@ -194,30 +248,40 @@ Rect spanFill(Bitmap& bm, const Px& px, int seedX, int seedY)
     }
 
     while (!stack.empty()) {
-        const Segment s = stack.back();
+        Segment s = stack.back();
         stack.pop_back();
-        if (s.y < 0 || s.y >= h)
-            continue;
-        std::uint8_t* row = bm.row(s.y);
-        int x = s.left;
-        while (x <= s.right) {
-            if (!px.match(row, x)) {
-                ++x;
-                continue;
+        // The first run found goes on at once without the stack: along a corridor
+        // that is the only one, and the stack work would be most of the cost.
+        for (bool follow = true; follow;) {
+            follow = false;
+            if (s.y < 0 || s.y >= h)
+                break;
+            std::uint8_t* row = bm.row(s.y);
+            Segment next{};
+            const int ahead = s.y + s.dy;
+            for (int x = px.find(row, s.left, s.right); x <= s.right; x = px.find(row, x, s.right)) {
+                // The next row is read right after this run is claimed; in a maze it
+                // is rarely in the cache yet.
+                for (int k = 0, ry = ahead; k < kRowsAhead && ry >= 0 && ry < h; ++k, ry += s.dy)
+                    __builtin_prefetch(bm.row(ry) + ((std::size_t(x) * bitsPerPixel) >> 3), 1);
+                // Only the first run can reach left of the segment: before any later
+                // one lies a pixel that did not match.
+                const int l = x == s.left ? px.claimLeft(row, x) : x;
+                const int r = px.claimRight(row, x, w);
+                claimed(s.y, l, r);
+                if (follow)
+                    stack.push_back({s.y + s.dy, l, r, s.dy});
+                else
+                    next = {s.y + s.dy, l, r, s.dy}, follow = true;
+                // Pixels just outside the parent's run are bounds or filled already,
+                // so the turn-back segments start two pixels out.
+                if (l < s.left - 1)
+                    stack.push_back({s.y - s.dy, l, s.left - 2, -s.dy});
+                if (r > s.right + 1)
+                    stack.push_back({s.y - s.dy, s.right + 2, r, -s.dy});
+                x = r + 2;
             }
-            // Only the first run can reach left of the segment: before any later
-            // one lies a pixel that did not match.
-            const int l = x == s.left ? px.claimLeft(row, x) : x;
-            const int r = px.claimRight(row, x, w);
-            claimed(s.y, l, r);
-            stack.push_back({s.y + s.dy, l, r, s.dy});
-            // Pixels just outside the parent's run are bounds or filled already,
-            // so the turn-back segments start two pixels out.
-            if (l < s.left - 1)
-                stack.push_back({s.y - s.dy, l, s.left - 2, -s.dy});
-            if (r > s.right + 1)
-                stack.push_back({s.y - s.dy, s.right + 2, r, -s.dy});
-            x = r + 2;
+            s = next;
         }
     }
     return changed;
@@ -244,10 +308,10 @@ Rect surfaceFill(Bitmap& bm, int x, int y, TColor seedColor, TColor fillColor)
     const std::uint32_t value = bm.encode(fillColor);
     switch (f.bitsPerPixel) {
     case 24:
-        return spanFill(bm, WholeBytes<3>(bm.encode(seedColor), value, 0xFFFFFF), x, y);
+        return spanFill(bm, WholeBytes<3>(bm.encode(seedColor), value, 0xFFFFFF, bm.width()), x, y);
     case 32:
         if (standardRgb32(f))
-            return spanFill(bm, WholeBytes<4>(bm.encode(seedColor), value, 0xFFFFFF), x, y);
+            return spanFill(bm, WholeBytes<4>(bm.encode(seedColor), value, 0xFFFFFF, bm.width()), x, y);
         return spanFill(bm, Decoded{&bm, seedColor, value}, x, y);
     default: {
         Indexed px{std::vector<std::uint8_t>(std::size_t(1) << f.bitsPerPixel), value, f.bitsPerPixel};

@@ -3,6 +3,9 @@
 #include "raster/bitmap.h"
 
 #include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
 
 namespace testing_support {
 
@@ -25,6 +28,38 @@ inline raster::Bitmap spiralPage(int n)
         }
         if (leg >= 2 && leg % 2 == 0)
             length -= 2;
+    }
+    return page;
+}
+
+// A 24-bit page, black, with a random maze carved into it: corridors and walls one
+// pixel wide, every corridor reachable from (1, 1) by exactly one way. Cells sit at
+// odd coordinates; n should be odd. The same seed gives the same maze.
+inline raster::Bitmap randomMazePage(int n, unsigned seed)
+{
+    raster::Bitmap page(n, n, raster::HeldFormat{});
+    auto carve = [&](int x, int y) { std::fill_n(page.row(y) + 3 * x, 3, std::uint8_t(0xFF)); };
+    auto open = [&](int x, int y) { return page.row(y)[3 * x] != 0; };
+    std::mt19937 random(seed);
+    std::vector<std::pair<int, int>> path{{1, 1}};
+    carve(1, 1);
+    const int dx[4] = {2, 0, -2, 0}, dy[4] = {0, 2, 0, -2};
+    while (!path.empty()) {
+        const auto [x, y] = path.back();
+        int choices[4], count = 0;
+        for (int d = 0; d < 4; ++d) {
+            const int nx = x + dx[d], ny = y + dy[d];
+            if (nx > 0 && ny > 0 && nx < n - 1 && ny < n - 1 && !open(nx, ny))
+                choices[count++] = d;
+        }
+        if (count == 0) {
+            path.pop_back();
+            continue;
+        }
+        const int d = choices[std::uniform_int_distribution<int>(0, count - 1)(random)];
+        carve(x + dx[d] / 2, y + dy[d] / 2);
+        carve(x + dx[d], y + dy[d]);
+        path.push_back({x + dx[d], y + dy[d]});
     }
     return page;
 }
