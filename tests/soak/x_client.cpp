@@ -139,17 +139,23 @@ void XClient::watchDamage(Window w)
     XFlush(dpy_);
 }
 
-bool XClient::ping(Window w, std::chrono::milliseconds timeout)
+void XClient::sendProtocol(Window w, Atom protocol, long stamp)
 {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = w;
     e.xclient.message_type = wmProtocols_;
     e.xclient.format = 32;
-    e.xclient.data.l[0] = long(ping_);
-    e.xclient.data.l[1] = ++pingSerial_;
+    e.xclient.data.l[0] = long(protocol);
+    e.xclient.data.l[1] = stamp;
     e.xclient.data.l[2] = long(w);
     XSendEvent(dpy_, w, False, NoEventMask, &e);
+    XFlush(dpy_);
+}
+
+bool XClient::ping(Window w, std::chrono::milliseconds timeout)
+{
+    sendProtocol(w, ping_, ++pingSerial_);
     const auto until = Clock::now() + timeout;
     while (pingAnswered_ < pingSerial_ && Clock::now() < until)
         pump(std::min(until, Clock::now() + std::chrono::milliseconds(2)));
@@ -210,15 +216,7 @@ void XClient::focus(Window w)
 
 void XClient::closeWindow(Window w)
 {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = w;
-    e.xclient.message_type = wmProtocols_;
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = long(wmDelete_);
-    e.xclient.data.l[1] = CurrentTime;
-    XSendEvent(dpy_, w, False, NoEventMask, &e);
-    XFlush(dpy_);
+    sendProtocol(w, wmDelete_, CurrentTime);
 }
 
 void XClient::originOf(Window w, int& x, int& y)

@@ -59,6 +59,7 @@ public:
 
 private:
     void pump(Clock::time_point until); // handles events until `until`
+    void sendProtocol(Window w, Atom protocol, long stamp); // a WM_PROTOCOLS message
     void handle(XEvent& e);
     std::string titleOf(Window w);
 
