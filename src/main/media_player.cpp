@@ -16,7 +16,7 @@ struct Sdl {
 #define PIMBOLA_SDL_FUNCTIONS(F)                                                            \
     F(InitSubSystem) F(QuitSubSystem) F(GetError) F(ClearError) F(OpenAudioDevice)          \
     F(CloseAudioDevice) F(PauseAudioDevice) F(QueueAudio) F(ClearQueuedAudio) F(RWFromFile) \
-    F(LoadWAV_RW) F(FreeWAV) F(BuildAudioCVT) F(ConvertAudio)
+    F(LoadWAV_RW) F(FreeWAV) F(BuildAudioCVT) F(ConvertAudio) F(SetHint)
 #define PIMBOLA_SDL_POINTER(name) decltype(&SDL_##name) name = nullptr;
     PIMBOLA_SDL_FUNCTIONS(PIMBOLA_SDL_POINTER)
 };
@@ -70,6 +70,9 @@ void MediaPlayer::close()
 void MediaPlayer::openDevice()
 {
     const Sdl& s = sdl();
+    // SDL would otherwise take SIGINT and SIGTERM for its own event queue, which
+    // nobody reads here: the program would no longer end when asked to.
+    s.SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     s.ClearError();
     if (s.InitSubSystem(SDL_INIT_AUDIO) != 0)
         fail(s.GetError());

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -170,6 +171,21 @@ TEST(Voices, AVoiceThatCannotOpenIsReportedAndTheColourStays)
             EXPECT_EQ(w.imgPointer->picture()->bitmap().pixel(20, 20), tuft);
             EXPECT_FALSE(w.mPlayer1->isOpen());
         }
+    }
+}
+
+TEST(Voices, OpeningTheAudioLeavesTheTerminationSignalsAlone)
+{
+    ProgramFolder folder;
+    folder.addBytes("Voices/red.wav", testing_support::constantWav(kShort, 0.1));
+    HeardAudio audio(folder, "dummy");
+    Program program(folder);
+    click(*program.main, "red");
+    ASSERT_TRUE(program.main->mPlayer1->isOpen());
+    for (int signal : {SIGINT, SIGTERM}) {
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        EXPECT_EQ(now.sa_handler, SIG_DFL) << "signal " << signal << " no longer ends the program";
     }
 }
 
