@@ -60,12 +60,11 @@ template <int Bytes>
 struct WholeBytes {
     static constexpr int kChunk = 16; // pixels
     std::uint32_t key, keyMask;
-    int width;
     alignas(16) std::uint8_t seedChunk[Bytes * kChunk];
     alignas(16) std::uint8_t fillChunk[Bytes * kChunk];
 
-    WholeBytes(std::uint32_t seedRaw, std::uint32_t fillRaw, std::uint32_t mask, int w)
-        : key(seedRaw & mask), keyMask(mask), width(w)
+    WholeBytes(std::uint32_t seedRaw, std::uint32_t fillRaw, std::uint32_t mask)
+        : key(seedRaw & mask), keyMask(mask)
     {
         for (int i = 0; i < kChunk; ++i) {
             std::memcpy(seedChunk + i * Bytes, &seedRaw, Bytes);
@@ -109,18 +108,14 @@ struct WholeBytes {
     std::uint64_t matches(const std::uint8_t*) const { return 0; }
 #endif
 
-    // The first pixel of the region in [x, last], or last + 1. A chunk may reach past
-    // `last` as long as it stays in the row; what lies beyond is masked off.
+    // The first pixel of the region in [x, last], or last + 1: whole chunks, then the
+    // rest pixel by pixel (a chunk reaching past `last` would touch memory for nothing).
     int find(const std::uint8_t* row, int x, int last) const
     {
         if constexpr (kChunked)
-            for (; x + 2 < last && x + kChunk <= width; x += kChunk) { // a few pixels: one by one
-                std::uint64_t found = matches(row + Bytes * x);
-                if (last - x < kChunk - 1)
-                    found &= (std::uint64_t(1) << (Bytes * (last - x + 1))) - 1;
-                if (found)
+            for (; x + kChunk - 1 <= last; x += kChunk)
+                if (const std::uint64_t found = matches(row + Bytes * x))
                     return x + __builtin_ctzll(found) / Bytes;
-            }
         return findByPixels(*this, row, x, last);
     }
     // A neighbour is tried alone first: corridors one pixel wide are common.
@@ -308,10 +303,10 @@ Rect surfaceFill(Bitmap& bm, int x, int y, TColor seedColor, TColor fillColor)
     const std::uint32_t value = bm.encode(fillColor);
     switch (f.bitsPerPixel) {
     case 24:
-        return spanFill(bm, WholeBytes<3>(bm.encode(seedColor), value, 0xFFFFFF, bm.width()), x, y);
+        return spanFill(bm, WholeBytes<3>(bm.encode(seedColor), value, 0xFFFFFF), x, y);
     case 32:
         if (standardRgb32(f))
-            return spanFill(bm, WholeBytes<4>(bm.encode(seedColor), value, 0xFFFFFF, bm.width()), x, y);
+            return spanFill(bm, WholeBytes<4>(bm.encode(seedColor), value, 0xFFFFFF), x, y);
         return spanFill(bm, Decoded{&bm, seedColor, value}, x, y);
     default: {
         Indexed px{std::vector<std::uint8_t>(std::size_t(1) << f.bitsPerPixel), value, f.bitsPerPixel};
