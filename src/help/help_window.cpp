@@ -111,12 +111,6 @@ void TfmHelp::FormShow(QObject*)
         Memo1->setPlainText(text);
 }
 
-TfmHelp::~TfmHelp()
-{
-    if (fmHelp == this)
-        fmHelp = nullptr;
-}
-
 void TfmHelp::showModal()
 {
     ui::guarded([this] { FormShow(this); });

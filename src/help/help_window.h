@@ -15,7 +15,6 @@ public:
     TfmHelp(const ProgramFolders& folders, QWidget* mainWindow);
     // A portable program folder's readme.txt.
     TfmHelp(const QString& programFolder, QWidget* mainWindow);
-    ~TfmHelp() override;
 
     QTextEdit* Memo1;
     QLabel *Label1, *Label2, *Label3, *Label5, *Label6, *Label7;

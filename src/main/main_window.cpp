@@ -352,7 +352,5 @@ void TfmMain::btnSaveClick(QObject*)
 
 void TfmMain::btnHelpClick(QObject*)
 {
-    if (!fmHelp) // made at its first showing: building it costs start-up time
-        new TfmHelp(folders_, this);
     fmHelp->showModal();
 }
