@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <utility>
+#include <vector>
+
 using namespace raster;
 using testing_support::describePage;
 using testing_support::drawPage;
@@ -270,6 +275,74 @@ TEST(Fill, OnePixelSpiralIsFollowedToItsEnd)
             red += page.pixel(x, y) == kRed;
     EXPECT_GT(white, 1025 * 1025 / 3);
     EXPECT_EQ(red, white);
+}
+
+// The plain way: a breadth-first walk over 4-neighbours of the seed's exact colour.
+std::vector<bool> regionByWalking(const Bitmap& page, int x0, int y0)
+{
+    const int w = page.width(), h = page.height();
+    const TColor seed = page.pixel(x0, y0);
+    std::vector<bool> in(std::size_t(w) * std::size_t(h));
+    std::vector<std::pair<int, int>> queue{{x0, y0}};
+    in[std::size_t(y0) * std::size_t(w) + std::size_t(x0)] = true;
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const auto [x, y] = queue[next];
+        for (const auto& [nx, ny] : {std::pair{x - 1, y}, std::pair{x + 1, y}, std::pair{x, y - 1}, std::pair{x, y + 1}}) {
+            const std::size_t i = std::size_t(ny) * std::size_t(w) + std::size_t(nx);
+            if (page.contains(nx, ny) && !in[i] && page.pixel(nx, ny) == seed) {
+                in[i] = true;
+                queue.push_back({nx, ny});
+            }
+        }
+    }
+    return in;
+}
+
+// Near misses in every colour byte, runs of every length across the sixteen-pixel
+// chunks, and mazes of one-pixel corridors: the fill takes exactly what the walk takes.
+TEST(Fill, TakesExactlyWhatABreadthFirstWalkTakes)
+{
+    struct Case { const char* name; int bitsPerPixel; bool maze; };
+    for (const Case& c : {Case{"near colours, 24 bits", 24, false}, Case{"near colours, 32 bits", 32, false},
+                          Case{"maze, 24 bits", 24, true}}) {
+        SCOPED_TRACE(c.name);
+        for (unsigned seed = 1; seed <= 20; ++seed) {
+            std::mt19937 random(seed);
+            Bitmap page = c.maze ? testing_support::randomMazePage(61, seed) : Bitmap();
+            if (!c.maze) {
+                HeldFormat f;
+                f.bitsPerPixel = c.bitsPerPixel;
+                f.masks = defaultMasks(c.bitsPerPixel);
+                page = Bitmap(203, 37, f);
+                const int bytes = c.bitsPerPixel / 8;
+                for (int y = 0; y < page.height(); ++y)
+                    for (int x = 0; x < page.width(); ++x) {
+                        std::uint8_t* p = page.row(y) + bytes * x;
+                        const int kind = int(random() % 10);
+                        std::fill_n(p, bytes, std::uint8_t(random())); // the fourth byte: anything
+                        std::fill_n(p, 3, std::uint8_t(kind < 1 ? 0 : 0xFF));
+                        if (kind >= 7) // one colour byte off: no match
+                            p[kind - 7] = 0xFE;
+                    }
+                std::fill_n(page.row(1) + bytes, 3, std::uint8_t(0xFF)); // the seed
+            }
+            Bitmap before = page;
+            const std::vector<bool> expected = regionByWalking(before, 1, 1);
+            const Rect changed = surfaceFill(page, 1, 1, before.pixel(1, 1), kRed);
+            Rect bounds{page.width(), page.height(), 0, 0};
+            int wrong = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x) {
+                    const bool taken = expected[std::size_t(y) * std::size_t(page.width()) + std::size_t(x)];
+                    wrong += page.pixel(x, y) != (taken ? kRed : before.pixel(x, y));
+                    if (taken)
+                        bounds = {std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x + 1),
+                                  std::max(bounds.bottom, y + 1)};
+                }
+            EXPECT_EQ(wrong, 0) << "seed " << seed;
+            EXPECT_EQ(changed, bounds) << "seed " << seed;
+        }
+    }
 }
 
 } // namespace
