@@ -263,7 +263,7 @@ private:
         const double ms = timed([&] { x_.click(sx(kHelp[0]), sy(kHelp[1])); });
         const auto help = x_.waitForMapped([](const soak::TopLevel& t) { return t.title == kHelpTitle; }, 10s);
         if (!help) {
-            fail("the about window did not open");
+            fail("the about window did not open; windows shown:" + unclaimedTitles());
             return;
         }
         closeAndWait(help->id);
@@ -290,12 +290,7 @@ private:
         const auto dialog = x_.waitForMapped(
             [](const soak::TopLevel& t) { return t.title != kMainTitle && t.title != kHelpTitle && t.title != "pimbola"; }, 10s);
         if (!dialog) {
-            std::string seen;
-            for (const soak::TopLevel& t : x_.takeUnclaimed())
-                seen += " \"" + t.title + "\"";
-            fail("the save dialog did not open; windows shown:" + seen);
-            if (getenv("SOAK_VERBOSE"))
-                std::system("xwininfo -root -children | grep '\"'; import -window root /tmp/soak-fail.png");
+            fail("the save dialog did not open; windows shown:" + unclaimedTitles());
             return;
         }
         x_.focus(dialog->id);
@@ -339,6 +334,17 @@ private:
 
     // Screen pixels are 0xRRGGBB; page colours are 0x00BBGGRR.
     static std::uint32_t swapRB(std::uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
+
+    // Windows that showed and nobody waited for, closed again, as " \"title\"" each.
+    std::string unclaimedTitles()
+    {
+        std::string seen;
+        for (const soak::TopLevel& t : x_.takeUnclaimed()) {
+            seen += " \"" + t.title + "\"";
+            closeAndWait(t.id);
+        }
+        return seen;
+    }
 
     void closeUnexpectedBoxes()
     {
