@@ -11,11 +11,7 @@ source "$(dirname "$0")/lib.sh"
 
 # A program folder of its own: two pages, each a black frame around a white area,
 # the second with a black bar across it.
-mkdir -p "$work/Images" "$work/Voices" "$work/Save"
-cp "$program" "$work/pimbola"
-echo "Pimbola" > "$work/readme.txt"
-convert -size 200x100 xc:white +antialias -fill none -stroke black -strokewidth 4 \
-  -draw "rectangle 2,2 197,97" -type truecolor "BMP3:$work/Images/a.bmp"
+make_program_folder "$program" a.bmp
 convert -size 200x100 xc:white +antialias -fill black -stroke black \
   -draw "rectangle 0,0 199,99" -fill white -draw "rectangle 6,6 193,93" -fill black -draw "rectangle 0,45 199,55" \
   -type truecolor "BMP3:$work/Images/b.bmp"

@@ -9,11 +9,7 @@ drop_files=$2
 work=$(mktemp -d)
 source "$(dirname "$0")/lib.sh"
 
-mkdir -p "$work/Images" "$work/Voices" "$work/Save"
-cp "$program" "$work/pimbola"
-echo "Pimbola" > "$work/readme.txt"
-convert -size 200x100 xc:white +antialias -fill none -stroke black -strokewidth 4 \
-  -draw "rectangle 2,2 197,97" -type truecolor "BMP3:$work/Images/m.bmp"
+make_program_folder "$program" m.bmp
 # Soft grey lines on tinted paper, 800 x 600: a ring, and a square in a JPEG.
 convert -size 800x600 xc:'#ddd6c4' -fill none -stroke '#303030' -strokewidth 5 \
   -draw "circle 400,300 400,100" "$work/a ring.png"

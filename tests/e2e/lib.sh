@@ -47,3 +47,13 @@ exit_program() {
   app_pid=
   expect "the program ends with code 0" "$status" "0"
 }
+
+# A program folder of its own in "$work": the program, empty Voices and Save, a short
+# about text, and one page at Images/NAME: a black frame around a white 200 x 100 area.
+make_program_folder() { # program, page name
+  mkdir -p "$work/Images" "$work/Voices" "$work/Save"
+  cp "$1" "$work/pimbola"
+  echo "Pimbola" > "$work/readme.txt"
+  convert -size 200x100 xc:white +antialias -fill none -stroke black -strokewidth 4 \
+    -draw "rectangle 2,2 197,97" -type truecolor "BMP3:$work/Images/$2"
+}
