@@ -29,7 +29,9 @@ protected:
     {
         QDir().mkpath(images());
         ASSERT_TRUE(QFile::copy(QStringLiteral(PIMBOLA_EXECUTABLE), folder() + QStringLiteral("/pimbola")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PIMBOLA_IMPORT_MODULE), module()));
     }
+    QString module() const { return folder() + QStringLiteral("/pimbola-import.so"); }
 
     Outcome run(const QStringList& arguments) const
     {
@@ -93,6 +95,35 @@ TEST_F(AddPageCommand, AnUnreadableFileIsNamedWithItsReasonTheOthersStillComeAnd
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, QStringList{images() + QStringLiteral("/cat.bmp")});
     EXPECT_TRUE(r.err.contains(missing + QStringLiteral(": No such file or directory"))) << r.err.toStdString();
+}
+
+// The import lives in a module beside the executable; a folder without it (or with a
+// broken one) must say so and make nothing, not crash or report success.
+TEST_F(AddPageCommand, WithoutItsImportModuleItSaysWhyAndMakesNothing)
+{
+    const QString cat = picture(QStringLiteral("cat.png"));
+    const struct {
+        const char* state;
+        QByteArray contents; // empty: no module at all
+        const char* inErr;
+    } cases[] = {
+        {"missing", {}, "pimbola-import.so is missing"},
+        {"not a library", "not a library", "Pictures cannot be made into pages: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        QFile::remove(module());
+        if (!c.contents.isEmpty()) {
+            QFile file(module());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.contents);
+        }
+        const Outcome r = run({QStringLiteral("--add-page"), cat});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_TRUE(r.out.isEmpty());
+        EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.inErr))) << r.err.toStdString();
+        EXPECT_TRUE(QDir(images()).isEmpty());
+    }
 }
 
 TEST_F(AddPageCommand, AnswersLikeACommandLineProgram)

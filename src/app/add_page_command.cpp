@@ -1,6 +1,6 @@
 #include "add_page_command.h"
 
-#include "import/importer.h"
+#include "import/import_module.h"
 #include "folders/program_folders.h"
 
 #include <QCommandLineParser>
@@ -42,7 +42,13 @@ int runCommandLine(int argc, char** argv)
         return 1;
     }
     const ProgramFolders folders = ProgramFolders::choose();
-    const importer::Outcome outcome = importer::importFiles(files, folders.userPagesFolder(), folders.pageFolders());
+    importer::Outcome outcome;
+    try {
+        outcome = importer::importThroughModule(files, folders.userPagesFolder(), folders.pageFolders());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), e.what());
+        return 1;
+    }
     for (const QString& page : outcome.written)
         std::printf("%s\n", qPrintable(page));
     for (const QString& failure : outcome.failures)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/outcome.h"
 #include "raster/bitmap.h"
 
 #include <QImage>
@@ -11,11 +12,6 @@ namespace importer {
 // The colouring page made from a picture: pure black outlines on white, fitted into
 // the page view, one bit a pixel.
 raster::Bitmap colouringPage(const QImage& picture);
-
-struct Outcome {
-    QStringList written;  // the new pages' paths, in the order they were made
-    QStringList failures; // one "file: reason" for each file that gave no page
-};
 
 // Makes colouring pages of picture files (PNG, JPEG, BMP, GIF, WebP, TIFF, SVG, PDF:
 // one page per PDF page) in `folder` (made when missing), each named after its file

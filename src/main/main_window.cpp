@@ -7,7 +7,7 @@
 #include "controls/picture_control.h"
 #include "controls/save_dialog.h"
 #include "help/help_window.h"
-#include "import/importer.h"
+#include "import/import_module.h"
 #include "layout.h"
 #include "media_player.h"
 #include "pages/colouring.h"
@@ -318,7 +318,7 @@ void TfmMain::FormDragDrop(const QStringList& files)
     if (files.isEmpty()) // the dragging program could not hand its data over
         throw raster::Error("The drop holds no files to make pages of");
     const importer::Outcome outcome =
-        importer::importFiles(files, folders_.userPagesFolder(), folders_.pageFolders());
+        importer::importThroughModule(files, folders_.userPagesFolder(), folders_.pageFolders());
     if (!outcome.written.isEmpty()) {
         int first = -1;
         for (const QString& path : outcome.written) {

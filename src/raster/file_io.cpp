@@ -69,7 +69,9 @@ void openTempBeside(const std::string& target, const std::string& shownPath, Tem
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, ".%08x.tmp", unsigned(rd()));
-        const std::string candidate = (dir / ("." + t.filename().string() + suffix)).string();
+        std::string name = t.filename().string();
+        name.insert(0, 1, '.').append(suffix);
+        const std::string candidate = (dir / name).string();
         const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {
             temp.path = candidate;

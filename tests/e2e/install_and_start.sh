@@ -43,4 +43,12 @@ expect "the sky is white" "$(pixel $((234 + 300)) $((66 + 20)))" "255,255,255"
 expect "the window has its caption" "$(xdotool getwindowname "$window")" "Pimbola Раскраска"
 
 exit_program
+
+# A picture made into a page by the installed program, whose import module lives in
+# the library folder, not beside it: the page lands in the user's own pages folder.
+convert -size 300x200 xc:white -fill none -stroke black -strokewidth 4 -draw "circle 150,100 150,20" "$work/ring.png"
+chmod 644 "$work/ring.png"
+page=$(cd / && as_user "$prefix/bin/pimbola" --add-page "$work/ring.png")
+expect "the installed program imports a picture" "$page" "$user_home/.local/share/pimbola/Images/ring.bmp"
+expect "the page is there" "$([[ -f "$page" ]] && echo yes)" "yes"
 echo "1 passed, 0 failed"
