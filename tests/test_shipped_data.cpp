@@ -1,5 +1,6 @@
 // What the program ships in data/: pages a child can colour, the twenty voices, the
 // about text.
+#include "assets/assets.h"
 #include "help/readme_text.h"
 #include "main/layout.h"
 #include "pages/page.h"
@@ -132,3 +133,21 @@ TEST(ShippedAboutText, IsUtf8TextForParentsAsTheAboutWindowShowsIt)
 }
 
 } // namespace
+
+// A swatch click reads the paint colour from the pixel under the cursor: the field
+// gives the swatch's colour, the frame (1, 1, 1), so both must be where they belong.
+TEST(BuiltInPictures, ASwatchIsItsColourInsideAFrame)
+{
+    const raster::TColor colour = raster::rgb(200, 100, 50);
+    const std::unique_ptr<pages::Page> swatch = assets::swatchPicture(colour);
+    raster::Bitmap& bm = swatch->bitmap();
+    ASSERT_EQ(bm.width(), 70);
+    ASSERT_EQ(bm.height(), 70);
+    int wrong = 0;
+    for (int y = 0; y < 70; ++y)
+        for (int x = 0; x < 70; ++x) {
+            const bool field = x >= 3 && x <= 65 && y >= 2 && y <= 66;
+            wrong += bm.pixel(x, y) != (field ? colour : raster::rgb(1, 1, 1));
+        }
+    EXPECT_EQ(wrong, 0);
+}

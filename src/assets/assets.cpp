@@ -55,10 +55,16 @@ const pictures::Picture& glyphPicture(Glyph glyph)
 std::unique_ptr<pages::Page> swatchPicture(raster::TColor colour)
 {
     raster::Bitmap bm(70, 70, raster::HeldFormat{}, raster::PixelStore::Init::Uninitialised);
-    // The field fills columns 3 to 65 and rows 2 to 66; the rest is frame.
-    for (int y = 0; y < 70; ++y)
-        for (int x = 0; x < 70; ++x)
-            putPixel(bm, x, y, (x >= 3 && x <= 65 && y >= 2 && y <= 66) ? colour : kFrame);
+    // The field fills columns 3 to 65 and rows 2 to 66; the rest is frame. Two rows are
+    // drawn, the others copied from them.
+    for (int x = 0; x < 70; ++x) {
+        putPixel(bm, x, 0, kFrame);
+        putPixel(bm, x, 2, x >= 3 && x <= 65 ? colour : kFrame);
+    }
+    const std::size_t rowBytes = 3 * 70;
+    for (int y = 1; y < 70; ++y)
+        if (y != 2)
+            std::copy_n(bm.row(y >= 2 && y <= 66 ? 2 : 0), rowBytes, bm.row(y));
     return std::make_unique<pages::BitmapPage>(std::move(bm));
 }
 

@@ -82,7 +82,6 @@ TfmMain::TfmMain(const ProgramFolders& folders)
     createControls();
     connectHandlers();
     FormCreate(this);
-    fmHelp = std::make_unique<TfmHelp>(folders_, this); // hidden until asked for
 }
 
 TfmMain::~TfmMain()
@@ -350,7 +349,14 @@ void TfmMain::btnSaveClick(QObject*)
     page->save(sdSaveFile->selectedFiles().first().toStdString());
 }
 
+TfmHelp& TfmMain::help()
+{
+    if (!help_)
+        help_ = std::make_unique<TfmHelp>(folders_, this); // its text is read at each showing
+    return *help_;
+}
+
 void TfmMain::btnHelpClick(QObject*)
 {
-    fmHelp->showModal();
+    help().showModal();
 }

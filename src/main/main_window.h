@@ -45,8 +45,8 @@ public:
     PictureControl *imgCol15, *imgCol16, *imgCol17, *imgCol18, *imgCol19, *imgCol20;
     PictureControl* imgPointer;
 
-    // The about window, made with the main window and gone with it.
-    std::unique_ptr<TfmHelp> fmHelp;
+    // The about window: made when first asked for, gone with the main window.
+    TfmHelp& help();
 
     // Handlers.
     void btnExitClick(QObject* sender);
@@ -80,6 +80,7 @@ private:
     void connectHandlers();
 
     ProgramFolders folders_;
+    std::unique_ptr<TfmHelp> help_;
 };
 
 // The unit's shared state: the paint colour and the index of the page last stepped to.

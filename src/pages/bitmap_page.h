@@ -10,14 +10,16 @@ public:
 
     PageKind kind() const override { return PageKind::Bitmap; }
     QSize size() const override { return {bitmap_.width(), bitmap_.height()}; }
-    const QImage& image() const override { return image_; }
+    const QImage& image() const override;
     raster::Bitmap& bitmap() override { return bitmap_; }
     void save(const std::string& path) const override;
     void pixelsChanged(const raster::Rect& area) override;
 
 private:
     raster::Bitmap bitmap_;
-    QImage image_;
+    // The view's copy, made when first asked for: a page loaded or stepped past is not
+    // converted until it is drawn, and the program starts sooner.
+    mutable QImage image_;
 };
 
 } // namespace pages

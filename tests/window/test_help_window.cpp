@@ -136,13 +136,13 @@ bool stillOpenAfter(TfmMain& w, const std::function<void(TfmHelp&)>& action)
     bool open = false, acted = false;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] {
-        if (acted || !w.fmHelp->isVisible())
+        if (acted || !w.help().isVisible())
             return;
         acted = true;
-        action(*w.fmHelp);
+        action(w.help());
         QApplication::processEvents();
-        open = w.fmHelp->isVisible();
-        w.fmHelp->close();
+        open = w.help().isVisible();
+        w.help().close();
     });
     probe.start(10);
     w.btnHelpClick(w.btnHelp);

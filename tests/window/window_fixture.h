@@ -48,7 +48,7 @@ struct Program {
     explicit Program(const ProgramFolder& folder);
     explicit Program(const ProgramFolders& folders);
     std::unique_ptr<TfmMain> main;
-    TfmHelp& help() const { return *main->fmHelp; }
+    TfmHelp& help() const { return main->help(); }
 };
 
 // Clicks as a user does: the cursor moves there first, since handlers read it.
