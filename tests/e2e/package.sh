@@ -84,8 +84,13 @@ find_window
 xdotool mousemove --sync $((X + 700)) $((Y + 790)); sleep 0.3
 expect "the installed program shows the first shipped page" "$(pixel $((house_x + 300)) $((house_y + 500)))" "0,0,0"
 exit_program
+# The picture import comes from the package's module in its library folder.
+convert -size 300x200 xc:white -fill none -stroke black -strokewidth 4 -draw "circle 150,100 150,20" "$work/ring.png"
+chmod 644 "$work/ring.png"
+expect "the installed program makes a page of a picture" \
+  "$(cd / && as_user /usr/bin/pimbola --add-page "$work/ring.png")" "$user_home/.local/share/pimbola/Images/ring.bmp"
 
 apt_get purge pimbola
 trap cleanup EXIT
-expect "purged" "$([[ -e /usr/bin/pimbola || -e /usr/share/pimbola ]] && echo left || echo gone)" "gone"
+expect "purged" "$([[ -e /usr/bin/pimbola || -e /usr/share/pimbola || -e /usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/pimbola ]] && echo left || echo gone)" "gone"
 echo "1 passed, 0 failed"
