@@ -1,7 +1,9 @@
 #include "fill.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -44,6 +46,30 @@ int findByPixels(const Px& px, const std::uint8_t* row, int x, int last)
     return x;
 }
 
+// One bit a pixel for the row from x to w: for formats without a faster way.
+template <class Px>
+void matchBitsByPixels(const Px& px, const std::uint8_t* row, int x, int w, std::uint64_t* out)
+{
+    for (; x < w; x += 64) {
+        std::uint64_t word = 0;
+        for (int i = 0; i < 64 && x + i < w; ++i)
+            word |= std::uint64_t(px.match(row, x + i)) << i;
+        out[x >> 6] = word;
+    }
+}
+// Writes the fill colour where the words [first, last] of `marks` have a bit.
+inline void setMarked(std::uint64_t bits, int x, auto&& set)
+{
+    for (; bits; bits &= bits - 1)
+        set(x + __builtin_ctzll(bits));
+}
+template <class Px>
+void fillMarkedByPixels(const Px& px, std::uint8_t* row, const std::uint64_t* marks, int first, int last)
+{
+    for (int i = first; i <= last; ++i)
+        setMarked(marks[i], 64 * i, [&](int x) { px.set(row, x); });
+}
+
 // Long runs stream through memory faster when the next lines are asked for early; a
 // hint for an address outside the row is harmless.
 constexpr std::ptrdiff_t kPrefetchAhead = 1024;
@@ -51,6 +77,14 @@ inline void prefetch(const std::uint8_t* p, std::ptrdiff_t ahead)
 {
     __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(p) + std::uintptr_t(ahead)), 1);
 }
+
+// For each byte of 16 three-byte pixels, the bit of its pixel in the byte of the pixel
+// mask that blendChunk() spreads over its lane.
+alignas(16) constexpr std::uint8_t kBlendSelect3[48] = {
+    1, 1, 1, 2, 2, 2, 4, 4, 4, 8, 8, 8, 16, 16, 16, 32,
+    32, 32, 64, 64, 64, 128, 128, 128, 1, 1, 1, 2, 2, 2, 4, 4,
+    4, 8, 8, 8, 16, 16, 16, 32, 32, 32, 64, 64, 64, 128, 128, 128,
+};
 
 // Whole-byte pixels (24 and 32 bits): runs are found, compared and written sixteen
 // pixels at a time. This is the hot path of every fill: open areas run at about the
@@ -141,6 +175,78 @@ struct WholeBytes {
             set(row, ++x);
         return x;
     }
+    // One bit a pixel for a whole row, sixteen pixels a compare.
+    void matchBits(const std::uint8_t* row, int w, std::uint64_t* out) const
+    {
+        int x = 0;
+        if constexpr (kChunked)
+            for (; x + 64 <= w; x += 64) {
+                std::uint64_t word = 0;
+                for (int j = 0; j < 4; ++j)
+                    word |= compressPixelBits(matches(row + Bytes * (x + 16 * j))) << (16 * j);
+                out[x >> 6] = word;
+            }
+        matchBitsByPixels(*this, row, x, w, out);
+    }
+    // Writes the fill colour where the words [first, last] of `marks` have a bit,
+    // sixteen pixels a blend.
+    void fillMarked(std::uint8_t* row, const std::uint64_t* marks, int first, int last, int w) const
+    {
+        if constexpr (!kChunked)
+            return fillMarkedByPixels(*this, row, marks, first, last);
+        for (int i = first; i <= last; ++i)
+            for (int x = 64 * i, end = x + 64; x < end; x += kChunk)
+                if (const unsigned m = unsigned(marks[i] >> (x & 63)) & 0xFFFF) {
+                    if (x + kChunk <= w)
+                        blendChunk(row + Bytes * x, m);
+                    else
+                        setMarked(m, x, [&](int at) { set(row, at); });
+                }
+    }
+#if defined(__SSE2__)
+    // Bits at every Bytes-th place, as matches() gives them, packed side by side.
+    static std::uint64_t compressPixelBits(std::uint64_t m)
+    {
+        if constexpr (Bytes == 3) {
+            m = (m | (m >> 2)) & 0xC30C30C30C3ULL;
+            m = (m | (m >> 4)) & 0xF00F00F00FULL;
+            m = (m | (m >> 8)) & 0xFF0000FFULL;
+            return (m | (m >> 16)) & 0xFFFF;
+        } else {
+            m = (m | (m >> 3)) & 0x303030303030303ULL;
+            m = (m | (m >> 6)) & 0xF000F000F000FULL;
+            m = (m | (m >> 12)) & 0xFF000000FFULL;
+            return (m | (m >> 24)) & 0xFFFF;
+        }
+    }
+    void blendChunk(std::uint8_t* p, unsigned m) const
+    {
+        __m128i masks[Bytes];
+        if constexpr (Bytes == 3) {
+            // Byte j of the 48 belongs to pixel j / 3: the first lane's pixels are bits 0-5
+            // of m, the second's split at its middle byte, the third's are bits 10-15.
+            const __m128i lo = _mm_set1_epi8(char(m & 0xFF)), hi = _mm_set1_epi8(char(m >> 8));
+            const __m128i lanes[3] = {lo, _mm_unpacklo_epi64(lo, hi), hi};
+            for (int i = 0; i < 3; ++i) {
+                const __m128i sel = _mm_load_si128(reinterpret_cast<const __m128i*>(kBlendSelect3 + 16 * i));
+                masks[i] = _mm_cmpeq_epi8(_mm_and_si128(lanes[i], sel), sel);
+            }
+        } else {
+            const __m128i sel = _mm_setr_epi32(1, 2, 4, 8);
+            for (int i = 0; i < 4; ++i)
+                masks[i] = _mm_cmpeq_epi32(_mm_and_si128(_mm_set1_epi32(int(m >> (4 * i))), sel), sel);
+        }
+        for (int i = 0; i < Bytes; ++i) {
+            __m128i* at = reinterpret_cast<__m128i*>(p + 16 * i);
+            const __m128i old = _mm_loadu_si128(at);
+            const __m128i fill = _mm_load_si128(reinterpret_cast<const __m128i*>(fillChunk + 16 * i));
+            _mm_storeu_si128(at, _mm_or_si128(_mm_andnot_si128(masks[i], old), _mm_and_si128(masks[i], fill)));
+        }
+    }
+#else
+    static std::uint64_t compressPixelBits(std::uint64_t) { return 0; }
+    void blendChunk(std::uint8_t*, unsigned) const {}
+#endif
     int claimLeft(std::uint8_t* row, int x) const
     {
         if (x == 0 || !match(row, x - 1))
@@ -193,6 +299,11 @@ struct Indexed {
     int claimRight(std::uint8_t* row, int x, int w) const { return claimRightByPixels(*this, row, x, w); }
     int claimLeft(std::uint8_t* row, int x) const { return claimLeftByPixels(*this, row, x); }
     int find(const std::uint8_t* row, int x, int last) const { return findByPixels(*this, row, x, last); }
+    void matchBits(const std::uint8_t* row, int w, std::uint64_t* out) const { matchBitsByPixels(*this, row, 0, w, out); }
+    void fillMarked(std::uint8_t* row, const std::uint64_t* marks, int first, int last, int) const
+    {
+        fillMarkedByPixels(*this, row, marks, first, last);
+    }
 };
 
 // 32 bits with unusual masks: compare decoded colours.
@@ -210,39 +321,157 @@ struct Decoded {
     int claimRight(std::uint8_t* row, int x, int w) const { return claimRightByPixels(*this, row, x, w); }
     int claimLeft(std::uint8_t* row, int x) const { return claimLeftByPixels(*this, row, x); }
     int find(const std::uint8_t* row, int x, int last) const { return findByPixels(*this, row, x, last); }
+    void matchBits(const std::uint8_t* row, int w, std::uint64_t* out) const { matchBitsByPixels(*this, row, 0, w, out); }
+    void fillMarked(std::uint8_t* row, const std::uint64_t* marks, int first, int last, int) const
+    {
+        fillMarkedByPixels(*this, row, marks, first, last);
+    }
 };
 
-// Corridors run on for a while: the rows a few steps ahead are asked for early.
-constexpr int kRowsAhead = 1;
+// One bit a pixel, rows of 64-pixel words. A zero word lies before and after every row
+// and a zero row above and below the page, so runs end there without bounds checks.
+class BitRows {
+public:
+    BitRows(int w, int h) : words_(std::size_t(w + 63) / 64), bits_((words_ + 1) * std::size_t(h + 2) + 1) {}
+    std::uint64_t* row(int y) { return bits_.data() + std::size_t(y + 1) * (words_ + 1) + 1; } // y in [-1, h]
+    const std::uint64_t* row(int y) const { return bits_.data() + std::size_t(y + 1) * (words_ + 1) + 1; }
+    int words() const { return int(words_); }
+
+private:
+    std::size_t words_;
+    std::vector<std::uint64_t> bits_;
+};
+
+// The runs of set bits in `open` that hold a bit of `seeds`, within one word: upwards
+// by the carries of an addition, downwards from a run's first seed by the highest
+// clear bit below it.
+inline std::uint64_t runsHolding(std::uint64_t open, std::uint64_t seeds)
+{
+    const std::uint64_t s = open & seeds;
+    const std::uint64_t up = (((open + s) ^ open ^ s) & open) | s;
+    std::uint64_t firsts = s & ~(s << 1) & (open << 1); // seed runs that go on below
+    std::uint64_t down = 0;
+    do {
+        const std::uint64_t below = (firsts & -firsts) - 1; // all bits when none is left
+        const int start = 63 - __builtin_clzll(((~open & below) << 1) | 1);
+        down |= below & (~std::uint64_t(0) << start) & -std::uint64_t(firsts != 0);
+        firsts &= firsts - 1;
+    } while (firsts); // one pass but where two runs of a word reach down
+    return up | down;
+}
+
+struct Claim {
+    std::uint64_t* word; // in the bit rows
+    std::uint64_t bits;  // just claimed there; the same word of the rows above and below is next
+};
+
+// The rest of a region found in bits: every claim looks at the same word of the rows
+// above and below. The queue is taken in order, so consecutive claims rarely depend on
+// each other and the processor overlaps them; branches are few, since in a maze every
+// one of them would be a coin toss.
+class BitFill {
+public:
+    explicit BitFill(BitRows& open) : stride_(open.words() + 1), queue_(std::size_t(1) << 12) {}
+
+    // The runs that meet [left, right] of row y.
+    void seed(std::uint64_t* row, int left, int right)
+    {
+        for (int i = left >> 6; i <= right >> 6; ++i) {
+            const int from = std::max(left - 64 * i, 0), to = std::min(right - 64 * i, 63);
+            claimAlone(row + i, (~std::uint64_t(0) << from) & (~std::uint64_t(0) >> (63 - to)));
+        }
+    }
+    void run()
+    {
+        while (head_ != tail_ || !edges_.empty()) {
+            // Local copies: the stores into the bit rows could otherwise alias them.
+            Claim* const queue = queue_.data();
+            const std::size_t mask = queue_.size() - 1;
+            const std::ptrdiff_t stride = stride_;
+            std::size_t head = head_, tail = tail_;
+            auto claim = [&](std::uint64_t* at, std::uint64_t seeds) {
+                const std::uint64_t open = *at, got = runsHolding(open, seeds);
+                *at = open & ~got;
+                queue[tail & mask] = {at, got};
+                tail += got != 0;
+                // A run that reaches the word's edge may go on in the next word.
+                if (((got >> 63) & at[1]) | (got & (at[-1] >> 63)))
+                    edges_.push_back({at, got});
+            };
+            while (head != tail && tail - head < queue_.size()) {
+                const Claim c = queue[head++ & mask];
+                claim(c.word - stride, c.bits);
+                claim(c.word + stride, c.bits);
+            }
+            head_ = head;
+            tail_ = tail;
+            if (tail_ - head_ >= queue_.size())
+                grow();
+            for (; !edges_.empty(); edges_.pop_back())
+                claimAcross(edges_.back().word, edges_.back().bits);
+        }
+    }
+
+private:
+    void claimAlone(std::uint64_t* at, std::uint64_t seeds)
+    {
+        const std::uint64_t got = runsHolding(*at, seeds);
+        *at &= ~got;
+        if (got)
+            push({at, got});
+        claimAcross(at, got);
+    }
+    void claimAcross(std::uint64_t* at, std::uint64_t got)
+    {
+        std::uint64_t last = got;
+        for (std::uint64_t* next = at + 1; (last >> 63) & *next & 1; ++next) {
+            last = runsHolding(*next, 1);
+            *next &= ~last;
+            push({next, last});
+        }
+        last = got;
+        for (std::uint64_t* next = at - 1; (last & 1) && (*next >> 63); --next) {
+            last = runsHolding(*next, std::uint64_t(1) << 63);
+            *next &= ~last;
+            push({next, last});
+        }
+    }
+    void push(const Claim& c)
+    {
+        if (tail_ - head_ >= queue_.size())
+            grow();
+        queue_[tail_++ & (queue_.size() - 1)] = c;
+    }
+    void grow()
+    {
+        std::vector<Claim> bigger(queue_.size() * 2);
+        for (std::size_t k = head_; k != tail_; ++k)
+            bigger[k - head_] = queue_[k & (queue_.size() - 1)];
+        tail_ -= head_;
+        head_ = 0;
+        queue_.swap(bigger);
+    }
+
+    std::ptrdiff_t stride_;
+    std::vector<Claim> queue_; // a ring, its size a power of two
+    std::size_t head_ = 0, tail_ = 0;
+    std::vector<Claim> edges_; // claims whose runs may go on in the next word
+};
 
 struct Segment {
     int y, left, right, dy; // scan row y over [left, right]; row y - dy is filled there
 };
 
+// Scanline fill in the picture itself, claiming and writing runs as it goes, until the
+// stack is empty (true) or more than `budget` segments were taken from it (false).
 template <class Px>
-Rect spanFill(Bitmap& bm, const Px& px, int seedX, int seedY)
+bool drain(Bitmap& bm, const Px& px, std::vector<Segment>& stack, Rect& changed, std::size_t budget)
 {
     const int w = bm.width(), h = bm.height();
-    Rect changed{seedX, seedY, seedX + 1, seedY + 1};
-    std::vector<Segment> stack;
     const unsigned bitsPerPixel = bm.format().bitsPerPixel;
-
-    auto claimed = [&](int y, int l, int r) {
-        changed.left = std::min(changed.left, l);
-        changed.right = std::max(changed.right, r + 1);
-        changed.top = std::min(changed.top, y);
-        changed.bottom = std::max(changed.bottom, y + 1);
-    };
-
-    {
-        std::uint8_t* row = bm.row(seedY);
-        const int l = px.claimLeft(row, seedX), r = px.claimRight(row, seedX, w);
-        claimed(seedY, l, r);
-        stack.push_back({seedY + 1, l, r, 1});
-        stack.push_back({seedY - 1, l, r, -1});
-    }
-
-    while (!stack.empty()) {
+    for (std::size_t taken = 0; !stack.empty(); ++taken) {
+        if (taken > budget)
+            return false;
         Segment s = stack.back();
         stack.pop_back();
         // The first run found goes on at once without the stack: along a corridor
@@ -257,13 +486,16 @@ Rect spanFill(Bitmap& bm, const Px& px, int seedX, int seedY)
             for (int x = px.find(row, s.left, s.right); x <= s.right; x = px.find(row, x, s.right)) {
                 // The next row is read right after this run is claimed; in a maze it
                 // is rarely in the cache yet.
-                for (int k = 0, ry = ahead; k < kRowsAhead && ry >= 0 && ry < h; ++k, ry += s.dy)
-                    __builtin_prefetch(bm.row(ry) + ((std::size_t(x) * bitsPerPixel) >> 3), 1);
+                if (ahead >= 0 && ahead < h)
+                    __builtin_prefetch(bm.row(ahead) + ((std::size_t(x) * bitsPerPixel) >> 3), 1);
                 // Only the first run can reach left of the segment: before any later
                 // one lies a pixel that did not match.
                 const int l = x == s.left ? px.claimLeft(row, x) : x;
                 const int r = px.claimRight(row, x, w);
-                claimed(s.y, l, r);
+                changed.left = std::min(changed.left, l);
+                changed.right = std::max(changed.right, r + 1);
+                changed.top = std::min(changed.top, s.y);
+                changed.bottom = std::max(changed.bottom, s.y + 1);
                 if (follow)
                     stack.push_back({s.y + s.dy, l, r, s.dy});
                 else
@@ -279,6 +511,57 @@ Rect spanFill(Bitmap& bm, const Px& px, int seedX, int seedY)
             s = next;
         }
     }
+    return true;
+}
+
+// A region that keeps branching (a maze) sends the scanline fill to the stack for most
+// runs, and each run costs a few mispredicted branches and a wait for a row of the
+// picture. Past this many segments taken a pixel of the page, the rest of the region is
+// found in a bit map of the matching pixels, which stays in the cache, and written in
+// one pass. That costs about two passes over the page, so it only comes once the fill
+// has done comparable work; corridors without branches never take the stack.
+constexpr std::size_t kPixelsPerSegmentBeforeBits = 256;
+
+template <class Px>
+void finishInBits(Bitmap& bm, const Px& px, const std::vector<Segment>& stack, Rect& changed)
+{
+    const int w = bm.width(), h = bm.height();
+    BitRows open(w, h);
+    for (int y = 0; y < h; ++y)
+        px.matchBits(bm.row(y), w, open.row(y));
+    const BitRows matched = open;
+    BitFill fill(open);
+    for (const Segment& s : stack)
+        fill.seed(open.row(s.y), s.left, s.right);
+    fill.run();
+    // Claimed: matched before and no longer open.
+    std::vector<std::uint64_t> marks(std::size_t(open.words()));
+    for (int y = 0; y < h; ++y) {
+        const std::uint64_t *before = matched.row(y), *after = open.row(y);
+        int first = -1, last = -1;
+        for (int i = 0; i < open.words(); ++i)
+            if ((marks[std::size_t(i)] = before[i] & ~after[i]))
+                last = i, first = first < 0 ? i : first;
+        if (first < 0)
+            continue;
+        changed.top = std::min(changed.top, y);
+        changed.bottom = std::max(changed.bottom, y + 1);
+        changed.left = std::min(changed.left, 64 * first + __builtin_ctzll(marks[std::size_t(first)]));
+        changed.right = std::max(changed.right, 64 * last + 64 - __builtin_clzll(marks[std::size_t(last)]));
+        px.fillMarked(bm.row(y), marks.data(), first, last, w);
+    }
+}
+
+template <class Px>
+Rect spanFill(Bitmap& bm, const Px& px, int seedX, int seedY)
+{
+    const int w = bm.width(), h = bm.height();
+    std::uint8_t* row = bm.row(seedY);
+    const int l = px.claimLeft(row, seedX), r = px.claimRight(row, seedX, w);
+    Rect changed{l, seedY, r + 1, seedY + 1};
+    std::vector<Segment> stack{{seedY + 1, l, r, 1}, {seedY - 1, l, r, -1}};
+    if (!drain(bm, px, stack, changed, std::size_t(w) * std::size_t(h) / kPixelsPerSegmentBeforeBits))
+        finishInBits(bm, px, stack, changed);
     return changed;
 }
 
