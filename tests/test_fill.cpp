@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -298,22 +299,59 @@ std::vector<bool> regionByWalking(const Bitmap& page, int x0, int y0)
     return in;
 }
 
+// The same picture in another format. Raw values are written little-endian; where
+// `twin` is given, pixels of that colour take it or the colour's own value at random,
+// so a palette with two entries for it is filled by colour, not by index.
+Bitmap inFormat(const Bitmap& page, HeldFormat f, std::mt19937& random, std::uint32_t twin = 0, TColor twinColour = 0)
+{
+    Bitmap out(page.width(), page.height(), f);
+    const int bytes = int(f.bitsPerPixel) / 8;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            std::uint32_t raw = out.encode(page.pixel(x, y));
+            if (twin && page.pixel(x, y) == twinColour && random() % 2)
+                raw = twin;
+            if (bytes == 4 && !f.bitFields)
+                raw |= std::uint32_t(random() & 0xFF) << 24; // the fourth byte: anything
+            for (int i = 0; i < bytes; ++i)
+                out.row(y)[bytes * x + i] = std::uint8_t(raw >> (8 * i));
+        }
+    return out;
+}
+
+// A maze beside an open field that crosses the 64-pixel words: long runs after many
+// short ones.
+Bitmap mazeWithField(unsigned seed)
+{
+    Bitmap page = testing_support::randomMazePage(129, seed);
+    for (int y = 30; y < 90; ++y)
+        std::fill(page.row(y) + 3 * 40, page.row(y) + 3 * 121, std::uint8_t(0xFF));
+    return page;
+}
+
 // Near misses in every colour byte, runs of every length across the sixteen-pixel
-// chunks, and mazes of one-pixel corridors: the fill takes exactly what the walk takes.
+// chunks and the 64-pixel words, and mazes of one-pixel corridors in every pixel
+// format: the fill takes exactly what the walk takes.
 TEST(Fill, TakesExactlyWhatABreadthFirstWalkTakes)
 {
-    struct Case { const char* name; int bitsPerPixel; bool maze; };
-    for (const Case& c : {Case{"near colours, 24 bits", 24, false}, Case{"near colours, 32 bits", 32, false},
-                          Case{"maze, 24 bits", 24, true}}) {
+    enum Page { NearColours, Maze, MazeWithField };
+    struct Case { const char* name; Page page; int bitsPerPixel; int width; };
+    for (const Case& c : {Case{"near colours, 24 bits", NearColours, 24, 203},
+                          Case{"near colours, 32 bits", NearColours, 32, 128},
+                          Case{"maze, 24 bits", Maze, 24, 129}, Case{"maze, 32 bits", Maze, 32, 129},
+                          Case{"maze, 32 bits in unusual masks", Maze, 32, 129},
+                          Case{"maze, 8 bits, white twice in the palette", Maze, 8, 129},
+                          Case{"maze, 16 bits", Maze, 16, 129},
+                          Case{"maze beside an open field, 24 bits", MazeWithField, 24, 129}}) {
         SCOPED_TRACE(c.name);
         for (unsigned seed = 1; seed <= 20; ++seed) {
             std::mt19937 random(seed);
-            Bitmap page = c.maze ? testing_support::randomMazePage(61, seed) : Bitmap();
-            if (!c.maze) {
+            Bitmap page;
+            if (c.page == NearColours) {
                 HeldFormat f;
                 f.bitsPerPixel = c.bitsPerPixel;
                 f.masks = defaultMasks(c.bitsPerPixel);
-                page = Bitmap(203, 37, f);
+                page = Bitmap(c.width, 37, f);
                 const int bytes = c.bitsPerPixel / 8;
                 for (int y = 0; y < page.height(); ++y)
                     for (int x = 0; x < page.width(); ++x) {
@@ -325,16 +363,31 @@ TEST(Fill, TakesExactlyWhatABreadthFirstWalkTakes)
                             p[kind - 7] = 0xFE;
                     }
                 std::fill_n(page.row(1) + bytes, 3, std::uint8_t(0xFF)); // the seed
+            } else {
+                page = c.page == Maze ? testing_support::randomMazePage(c.width, seed) : mazeWithField(seed);
+                HeldFormat f;
+                f.bitsPerPixel = c.bitsPerPixel;
+                if (c.bitsPerPixel == 8) {
+                    f.colorTable = {kBlack, kWhite, kRed, kWhite};
+                    page = inFormat(page, f, random, 3, kWhite);
+                } else if (c.bitsPerPixel != 24) {
+                    f.bitFields = std::string_view(c.name).find("unusual") != std::string_view::npos;
+                    f.masks = f.bitFields ? std::array<std::uint32_t, 3>{0xFF00, 0xFF0000, 0xFF000000}
+                                          : defaultMasks(c.bitsPerPixel);
+                    page = inFormat(page, f, random);
+                }
             }
             Bitmap before = page;
             const std::vector<bool> expected = regionByWalking(before, 1, 1);
-            const Rect changed = surfaceFill(page, 1, 1, before.pixel(1, 1), kRed);
+            const TColor paint = c.bitsPerPixel == 16 ? rgb(255, 0, 0) : kRed; // 5-5-5 holds it exactly
+            const Rect changed = surfaceFill(page, 1, 1, before.pixel(1, 1), paint);
+            ASSERT_EQ(page.format().bitsPerPixel, before.format().bitsPerPixel);
             Rect bounds{page.width(), page.height(), 0, 0};
             int wrong = 0;
             for (int y = 0; y < page.height(); ++y)
                 for (int x = 0; x < page.width(); ++x) {
                     const bool taken = expected[std::size_t(y) * std::size_t(page.width()) + std::size_t(x)];
-                    wrong += page.pixel(x, y) != (taken ? kRed : before.pixel(x, y));
+                    wrong += page.pixel(x, y) != (taken ? paint : before.pixel(x, y));
                     if (taken)
                         bounds = {std::min(bounds.left, x), std::min(bounds.top, y), std::max(bounds.right, x + 1),
                                   std::max(bounds.bottom, y + 1)};

@@ -1,5 +1,7 @@
 #include "fill.h"
 
+#include "bit_region.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -328,136 +330,6 @@ struct Decoded {
     }
 };
 
-// One bit a pixel, rows of 64-pixel words. A zero word lies before and after every row
-// and a zero row above and below the page, so runs end there without bounds checks.
-class BitRows {
-public:
-    BitRows(int w, int h) : words_(std::size_t(w + 63) / 64), bits_((words_ + 1) * std::size_t(h + 2) + 1) {}
-    std::uint64_t* row(int y) { return bits_.data() + std::size_t(y + 1) * (words_ + 1) + 1; } // y in [-1, h]
-    const std::uint64_t* row(int y) const { return bits_.data() + std::size_t(y + 1) * (words_ + 1) + 1; }
-    int words() const { return int(words_); }
-
-private:
-    std::size_t words_;
-    std::vector<std::uint64_t> bits_;
-};
-
-// The runs of set bits in `open` that hold a bit of `seeds`, within one word: upwards
-// by the carries of an addition, downwards from a run's first seed by the highest
-// clear bit below it.
-inline std::uint64_t runsHolding(std::uint64_t open, std::uint64_t seeds)
-{
-    const std::uint64_t s = open & seeds;
-    const std::uint64_t up = (((open + s) ^ open ^ s) & open) | s;
-    std::uint64_t firsts = s & ~(s << 1) & (open << 1); // seed runs that go on below
-    std::uint64_t down = 0;
-    do {
-        const std::uint64_t below = (firsts & -firsts) - 1; // all bits when none is left
-        const int start = 63 - __builtin_clzll(((~open & below) << 1) | 1);
-        down |= below & (~std::uint64_t(0) << start) & -std::uint64_t(firsts != 0);
-        firsts &= firsts - 1;
-    } while (firsts); // one pass but where two runs of a word reach down
-    return up | down;
-}
-
-struct Claim {
-    std::uint64_t* word; // in the bit rows
-    std::uint64_t bits;  // just claimed there; the same word of the rows above and below is next
-};
-
-// The rest of a region found in bits: every claim looks at the same word of the rows
-// above and below. The queue is taken in order, so consecutive claims rarely depend on
-// each other and the processor overlaps them; branches are few, since in a maze every
-// one of them would be a coin toss.
-class BitFill {
-public:
-    explicit BitFill(BitRows& open) : stride_(open.words() + 1), queue_(std::size_t(1) << 12) {}
-
-    // The runs that meet [left, right] of row y.
-    void seed(std::uint64_t* row, int left, int right)
-    {
-        for (int i = left >> 6; i <= right >> 6; ++i) {
-            const int from = std::max(left - 64 * i, 0), to = std::min(right - 64 * i, 63);
-            claimAlone(row + i, (~std::uint64_t(0) << from) & (~std::uint64_t(0) >> (63 - to)));
-        }
-    }
-    void run()
-    {
-        while (head_ != tail_ || !edges_.empty()) {
-            // Local copies: the stores into the bit rows could otherwise alias them.
-            Claim* const queue = queue_.data();
-            const std::size_t mask = queue_.size() - 1;
-            const std::ptrdiff_t stride = stride_;
-            std::size_t head = head_, tail = tail_;
-            auto claim = [&](std::uint64_t* at, std::uint64_t seeds) {
-                const std::uint64_t open = *at, got = runsHolding(open, seeds);
-                *at = open & ~got;
-                queue[tail & mask] = {at, got};
-                tail += got != 0;
-                // A run that reaches the word's edge may go on in the next word.
-                if (((got >> 63) & at[1]) | (got & (at[-1] >> 63)))
-                    edges_.push_back({at, got});
-            };
-            while (head != tail && tail - head < queue_.size()) {
-                const Claim c = queue[head++ & mask];
-                claim(c.word - stride, c.bits);
-                claim(c.word + stride, c.bits);
-            }
-            head_ = head;
-            tail_ = tail;
-            if (tail_ - head_ >= queue_.size())
-                grow();
-            for (; !edges_.empty(); edges_.pop_back())
-                claimAcross(edges_.back().word, edges_.back().bits);
-        }
-    }
-
-private:
-    void claimAlone(std::uint64_t* at, std::uint64_t seeds)
-    {
-        const std::uint64_t got = runsHolding(*at, seeds);
-        *at &= ~got;
-        if (got)
-            push({at, got});
-        claimAcross(at, got);
-    }
-    void claimAcross(std::uint64_t* at, std::uint64_t got)
-    {
-        std::uint64_t last = got;
-        for (std::uint64_t* next = at + 1; (last >> 63) & *next & 1; ++next) {
-            last = runsHolding(*next, 1);
-            *next &= ~last;
-            push({next, last});
-        }
-        last = got;
-        for (std::uint64_t* next = at - 1; (last & 1) && (*next >> 63); --next) {
-            last = runsHolding(*next, std::uint64_t(1) << 63);
-            *next &= ~last;
-            push({next, last});
-        }
-    }
-    void push(const Claim& c)
-    {
-        if (tail_ - head_ >= queue_.size())
-            grow();
-        queue_[tail_++ & (queue_.size() - 1)] = c;
-    }
-    void grow()
-    {
-        std::vector<Claim> bigger(queue_.size() * 2);
-        for (std::size_t k = head_; k != tail_; ++k)
-            bigger[k - head_] = queue_[k & (queue_.size() - 1)];
-        tail_ -= head_;
-        head_ = 0;
-        queue_.swap(bigger);
-    }
-
-    std::ptrdiff_t stride_;
-    std::vector<Claim> queue_; // a ring, its size a power of two
-    std::size_t head_ = 0, tail_ = 0;
-    std::vector<Claim> edges_; // claims whose runs may go on in the next word
-};
-
 struct Segment {
     int y, left, right, dy; // scan row y over [left, right]; row y - dy is filled there
 };
@@ -530,10 +402,10 @@ void finishInBits(Bitmap& bm, const Px& px, const std::vector<Segment>& stack, R
     for (int y = 0; y < h; ++y)
         px.matchBits(bm.row(y), w, open.row(y));
     const BitRows matched = open;
-    BitFill fill(open);
+    BitRegion region(open);
     for (const Segment& s : stack)
-        fill.seed(open.row(s.y), s.left, s.right);
-    fill.run();
+        region.seed(s.y, s.left, s.right);
+    region.claimAll();
     // Claimed: matched before and no longer open.
     std::vector<std::uint64_t> marks(std::size_t(open.words()));
     for (int y = 0; y < h; ++y) {
