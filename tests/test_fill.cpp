@@ -342,7 +342,8 @@ TEST(Fill, TakesExactlyWhatABreadthFirstWalkTakes)
                           Case{"maze, 32 bits in unusual masks", Maze, 32, 129},
                           Case{"maze, 8 bits, white twice in the palette", Maze, 8, 129},
                           Case{"maze, 16 bits", Maze, 16, 129},
-                          Case{"maze beside an open field, 24 bits", MazeWithField, 24, 129}}) {
+                          Case{"maze beside an open field, 24 bits", MazeWithField, 24, 129},
+                          Case{"wider maze, 24 bits", Maze, 24, 257}}) {
         SCOPED_TRACE(c.name);
         for (unsigned seed = 1; seed <= 20; ++seed) {
             std::mt19937 random(seed);
@@ -377,10 +378,14 @@ TEST(Fill, TakesExactlyWhatABreadthFirstWalkTakes)
                     page = inFormat(page, f, random);
                 }
             }
+            // From either corner of a maze, so that every side of the changed rectangle
+            // is found far from the seed.
+            const bool fromEnd = c.page != NearColours && seed % 2 == 0;
+            const int x0 = fromEnd ? page.width() - 2 : 1, y0 = fromEnd ? page.height() - 2 : 1;
             Bitmap before = page;
-            const std::vector<bool> expected = regionByWalking(before, 1, 1);
+            const std::vector<bool> expected = regionByWalking(before, x0, y0);
             const TColor paint = c.bitsPerPixel == 16 ? rgb(255, 0, 0) : kRed; // 5-5-5 holds it exactly
-            const Rect changed = surfaceFill(page, 1, 1, before.pixel(1, 1), paint);
+            const Rect changed = surfaceFill(page, x0, y0, before.pixel(x0, y0), paint);
             ASSERT_EQ(page.format().bitsPerPixel, before.format().bitsPerPixel);
             Rect bounds{page.width(), page.height(), 0, 0};
             int wrong = 0;

@@ -31,7 +31,7 @@ BitRows::BitRows(int width, int height)
 {
 }
 
-BitRegion::BitRegion(BitRows& open) : open_(open), queue_(std::size_t(1) << 12) {}
+BitRegion::BitRegion(BitRows& open) : open_(open), queue_(16) {} // it grows as the fill needs
 
 void BitRegion::seed(int y, int left, int right)
 {
