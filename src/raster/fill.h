@@ -15,7 +15,9 @@ namespace raster {
 //
 // Cost: each pixel of the region is written once and each row next to it read about
 // twice; working storage is a stack of row segments that grows with the region's
-// outline, never with call depth. Returns the changed rectangle (empty: no change).
+// outline, never with call depth. A region that branches again and again (a maze) is
+// finished in two bit maps of the page, one bit a pixel each, for a read and a write of
+// the whole page. Returns the changed rectangle (empty: no change).
 Rect surfaceFill(Bitmap& bitmap, int x, int y, TColor seedColor, TColor fillColor);
 
 } // namespace raster
