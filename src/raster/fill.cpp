@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace raster {
@@ -85,12 +86,12 @@ void finishInBits(Bitmap& bm, const Px& px, const std::vector<Segment>& stack, R
     for (int y = 0; y < h; ++y)
         px.matchBits(bm.row(y), w, open.row(y));
     const BitRows matched = open;
+    std::vector<std::uint64_t> marks(std::size_t(open.words()));
     BitRegion region(open);
     for (const Segment& s : stack)
         region.seed(s.y, s.left, s.right);
     region.claimAll();
     // Claimed: matched before and no longer open.
-    std::vector<std::uint64_t> marks(std::size_t(open.words()));
     for (int y = 0; y < h; ++y) {
         const std::uint64_t *before = matched.row(y), *after = open.row(y);
         int first = -1, last = -1;
@@ -115,8 +116,15 @@ Rect spanFill(Bitmap& bm, const Px& px, int seedX, int seedY)
     const int l = px.claimLeft(row, seedX), r = px.claimRight(row, seedX, w);
     Rect changed{l, seedY, r + 1, seedY + 1};
     std::vector<Segment> stack{{seedY + 1, l, r, 1}, {seedY - 1, l, r, -1}};
-    if (!drain(bm, px, stack, changed, std::size_t(w) * std::size_t(h) / kPixelsPerSegmentBeforeBits))
-        finishInBits(bm, px, stack, changed);
+    if (!drain(bm, px, stack, changed, std::size_t(w) * std::size_t(h) / kPixelsPerSegmentBeforeBits)) {
+        // The bit maps take memory the scanline fill never needed; until the last pass
+        // the picture and the stack are as they were, so the fill can go on without them.
+        try {
+            finishInBits(bm, px, stack, changed);
+        } catch (const std::bad_alloc&) {
+            drain(bm, px, stack, changed, SIZE_MAX);
+        }
+    }
     return changed;
 }
 
