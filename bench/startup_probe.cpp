@@ -10,6 +10,7 @@
 #include "app/application.h"
 #include "controls/picture_control.h"
 #include "main/main_window.h"
+#include "ui/font_config_ahead.h"
 #endif
 
 namespace {
@@ -30,7 +31,9 @@ int main(int argc, char** argv)
 {
     QuitAfterPaint quitter;
 #ifdef PIMBOLA_PROBE
+    ui::FontConfigAhead fonts; // as the program does
     Application app(argc, argv);
+    fonts.wait();
     TfmMain window(ProgramFolders::choose());
     window.imgRuvaruzor->installEventFilter(&quitter);
     window.showCentred();
