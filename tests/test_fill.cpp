@@ -278,6 +278,33 @@ TEST(Fill, OnePixelSpiralIsFollowedToItsEnd)
     EXPECT_EQ(red, white);
 }
 
+// Long runs are claimed 64 pixels a test: a run must stop at the first pixel one colour
+// byte off, wherever it lies in those 64, at 24 and 32 bits (the fourth byte varies).
+// At 208 pixels the last such test ends at the row's end.
+TEST(Fill, LongRunsStopAtTheFirstPixelOffColour)
+{
+    for (const int bits : {24, 32})
+        for (int stop = 1; stop <= 208; ++stop)
+            for (int byte = 0; byte < 3; ++byte) {
+                HeldFormat f;
+                f.bitsPerPixel = bits;
+                f.masks = defaultMasks(bits);
+                Bitmap page(208, 1, f);
+                std::fill(page.data().begin(), page.data().end(), std::uint8_t(0xFF));
+                if (bits == 32)
+                    for (int x = 0; x < page.width(); ++x)
+                        page.row(0)[4 * x + 3] = std::uint8_t(x * 37);
+                if (stop < page.width())
+                    page.row(0)[bits / 8 * stop + byte] = 0xFE;
+                const Rect changed = surfaceFill(page, 0, 0, kWhite, kRed);
+                int wrong = 0;
+                for (int x = 0; x < page.width(); ++x)
+                    wrong += (page.pixel(x, 0) == kRed) != (x < stop);
+                ASSERT_EQ(wrong, 0) << bits << " bits, stop at " << stop << ", byte " << byte;
+                ASSERT_EQ(changed, (Rect{0, 0, stop, 1}));
+            }
+}
+
 // The plain way: a breadth-first walk over 4-neighbours of the seed's exact colour.
 std::vector<bool> regionByWalking(const Bitmap& page, int x0, int y0)
 {

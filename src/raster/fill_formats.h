@@ -137,10 +137,24 @@ struct WholeBytes {
         }
         return same & (same >> 1) & (same >> 2) & kPixelBits;
     }
+    // Whether all of four chunks match: one test for 64 pixels.
+    bool allMatch4(const std::uint8_t* p) const
+    {
+        __m128i same = _mm_set1_epi8(-1);
+        for (int i = 0; i < 4 * Bytes; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+            const __m128i k = _mm_load_si128(reinterpret_cast<const __m128i*>(seedChunk + 16 * (i % Bytes)));
+            same = _mm_and_si128(same, _mm_cmpeq_epi8(v, k));
+        }
+        if constexpr (Bytes == 4) // the fourth byte is not compared
+            same = _mm_or_si128(same, _mm_set1_epi32(int(0xFF000000u)));
+        return _mm_movemask_epi8(same) == 0xFFFF;
+    }
 #else
     static constexpr bool kChunked = false;
     static constexpr std::uint64_t kPixelBits = 0;
     std::uint64_t matches(const std::uint8_t*) const { return 0; }
+    bool allMatch4(const std::uint8_t*) const { return false; }
 #endif
 
     // The first pixel of the region in [x, last], or last + 1: whole chunks, then the
@@ -166,6 +180,13 @@ struct WholeBytes {
                     prefetch(row + Bytes * (x + 1), kPrefetchAhead);
                     std::memcpy(row + Bytes * (x + 1), fillChunk, sizeof fillChunk);
                     x += kChunk;
+                    // A run this long is likely an open area: four chunks a test.
+                    while (x + 1 + 4 * kChunk <= w && allMatch4(row + Bytes * (x + 1))) {
+                        prefetch(row + Bytes * (x + 1), kPrefetchAhead);
+                        for (int i = 0; i < 4; ++i)
+                            std::memcpy(row + Bytes * (x + 1 + kChunk * i), fillChunk, sizeof fillChunk);
+                        x += 4 * kChunk;
+                    }
                     continue;
                 }
                 const int n = __builtin_ctzll(other) / Bytes;
