@@ -157,9 +157,9 @@ Rect surfaceFill(Bitmap& bm, int x, int y, TColor seedColor, TColor fillColor)
     case 32:
         if (standardRgb32(f))
             return spanFill(bm, WholeBytes<4>(bm.encode(seedColor), value, 0xFFFFFF), x, y);
-        return spanFill(bm, Decoded{&bm, seedColor, value}, x, y);
+        return spanFill(bm, Decoded{{}, &bm, seedColor, value}, x, y);
     default: {
-        Indexed px{std::vector<std::uint8_t>(std::size_t(1) << f.bitsPerPixel), value, f.bitsPerPixel};
+        Indexed px{{}, std::vector<std::uint8_t>(std::size_t(1) << f.bitsPerPixel), value, f.bitsPerPixel};
         // Decoding every raw value once is cheap next to a page: at most 65536 entries.
         for (std::uint32_t raw = 0; raw < px.matches.size(); ++raw)
             px.matches[raw] = bm.colorOf(raw) == seedColor;

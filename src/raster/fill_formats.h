@@ -290,9 +290,25 @@ struct WholeBytes {
 #endif
 };
 
+// The run operations of a format that only knows match() and set(): pixel by pixel.
+template <class Px>
+struct PixelByPixel {
+    int claimRight(std::uint8_t* row, int x, int w) const { return claimRightByPixels(px(), row, x, w); }
+    int claimLeft(std::uint8_t* row, int x) const { return claimLeftByPixels(px(), row, x); }
+    int find(const std::uint8_t* row, int x, int last) const { return findByPixels(px(), row, x, last); }
+    void matchBits(const std::uint8_t* row, int w, std::uint64_t* out) const { matchBitsByPixels(px(), row, 0, w, out); }
+    void fillMarked(std::uint8_t* row, const std::uint64_t* marks, int first, int last, int) const
+    {
+        fillMarkedByPixels(px(), row, marks, first, last);
+    }
+
+private:
+    const Px& px() const { return static_cast<const Px&>(*this); }
+};
+
 // Up to 16 bits: the raw values that show the seed colour are looked up in a table,
 // so palette pictures with duplicate entries fill by colour, not by index.
-struct Indexed {
+struct Indexed : PixelByPixel<Indexed> {
     std::vector<std::uint8_t> matches;
     std::uint32_t value;
     int bpp;
@@ -318,18 +334,10 @@ struct Indexed {
         default: row[2 * x] = std::uint8_t(value); row[2 * x + 1] = std::uint8_t(value >> 8);
         }
     }
-    int claimRight(std::uint8_t* row, int x, int w) const { return claimRightByPixels(*this, row, x, w); }
-    int claimLeft(std::uint8_t* row, int x) const { return claimLeftByPixels(*this, row, x); }
-    int find(const std::uint8_t* row, int x, int last) const { return findByPixels(*this, row, x, last); }
-    void matchBits(const std::uint8_t* row, int w, std::uint64_t* out) const { matchBitsByPixels(*this, row, 0, w, out); }
-    void fillMarked(std::uint8_t* row, const std::uint64_t* marks, int first, int last, int) const
-    {
-        fillMarkedByPixels(*this, row, marks, first, last);
-    }
 };
 
 // 32 bits with unusual masks: compare decoded colours.
-struct Decoded {
+struct Decoded : PixelByPixel<Decoded> {
     const Bitmap* bm;
     TColor key;
     std::uint32_t value;
@@ -340,14 +348,6 @@ struct Decoded {
         return bm->colorOf(raw) == key;
     }
     void set(std::uint8_t* row, int x) const { std::memcpy(row + 4 * x, &value, 4); }
-    int claimRight(std::uint8_t* row, int x, int w) const { return claimRightByPixels(*this, row, x, w); }
-    int claimLeft(std::uint8_t* row, int x) const { return claimLeftByPixels(*this, row, x); }
-    int find(const std::uint8_t* row, int x, int last) const { return findByPixels(*this, row, x, last); }
-    void matchBits(const std::uint8_t* row, int w, std::uint64_t* out) const { matchBitsByPixels(*this, row, 0, w, out); }
-    void fillMarked(std::uint8_t* row, const std::uint64_t* marks, int first, int last, int) const
-    {
-        fillMarkedByPixels(*this, row, marks, first, last);
-    }
 };
 
 } // namespace raster::fill_formats
