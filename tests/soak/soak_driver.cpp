@@ -7,7 +7,9 @@
 // each action from the input to the last change drawn on screen.
 //
 // Usage: soak_driver PROGRAM MINUTES SEED [--rss-log FILE] [--max-growth-kib N]
-//        [--warmup-minutes W]
+//        [--warmup-minutes W] [--skip KIND,...]
+// KIND is one of swatch, page, next, prev, sound, save, about; a skipped kind's share
+// goes to the others.
 // PROGRAM stands in its program folder; the driver starts it there and ends it with
 // its exit button. Exit status 0 when every check held.
 #include "raster/bmp_codec.h"
@@ -21,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <sstream>
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
@@ -46,6 +49,16 @@ struct Options {
     double minutes = 2, warmupMinutes = -1;
     unsigned seed = 1;
     long maxGrowthKib = -1;
+    std::vector<std::string> skip; // kinds of action left out, to find which one does harm
+};
+
+// The kinds of action, by the names --skip takes, and their shares of a hundred draws.
+struct ActionKind {
+    const char* name;
+    int share;
+};
+constexpr ActionKind kActions[] = {
+    {"swatch", 25}, {"page", 35}, {"next", 10}, {"prev", 10}, {"sound", 5}, {"save", 10}, {"about", 5},
 };
 
 long residentKib(pid_t pid)
@@ -184,20 +197,36 @@ private:
         t.all.push_back(ms);
     }
 
+    // One draw picks a kind by its share; a kind left out draws again.
+    std::string pickKind()
+    {
+        for (;;) {
+            int pick = rand(100);
+            for (const ActionKind& k : kActions) {
+                if (pick < k.share) {
+                    if (std::find(opt_.skip.begin(), opt_.skip.end(), k.name) == opt_.skip.end())
+                        return k.name;
+                    break;
+                }
+                pick -= k.share;
+            }
+        }
+    }
+
     void act()
     {
-        const int pick = rand(100);
-        if (pick < 25)
+        const std::string kind = pickKind();
+        if (kind == "swatch")
             swatchClick();
-        else if (pick < 60)
+        else if (kind == "page")
             pageClick();
-        else if (pick < 70)
+        else if (kind == "next")
             step(true);
-        else if (pick < 80)
+        else if (kind == "prev")
             step(false);
-        else if (pick < 85)
+        else if (kind == "sound")
             simple("sound toggle", kSound[0], kSound[1]);
-        else if (pick < 95)
+        else if (kind == "save")
             save();
         else
             about();
@@ -437,7 +466,7 @@ private:
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s PROGRAM MINUTES SEED [--rss-log FILE] [--max-growth-kib N] [--warmup-minutes W]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM MINUTES SEED [--rss-log FILE] [--max-growth-kib N] [--warmup-minutes W] [--skip KIND,...]\n", argv[0]);
         return 2;
     }
     Options o;
@@ -452,6 +481,26 @@ int main(int argc, char** argv)
             o.maxGrowthKib = std::stol(argv[i + 1]);
         else if (flag == "--warmup-minutes")
             o.warmupMinutes = std::stod(argv[i + 1]);
+        else if (flag == "--skip") {
+            for (std::stringstream names(argv[i + 1]); names.good();) {
+                std::string name;
+                std::getline(names, name, ',');
+                const bool known = std::any_of(std::begin(kActions), std::end(kActions),
+                                               [&](const ActionKind& k) { return name == k.name; });
+                if (!known) {
+                    std::fprintf(stderr, "unknown action to skip: %s\n", name.c_str());
+                    return 2;
+                }
+                o.skip.push_back(name);
+            }
+        } else {
+            std::fprintf(stderr, "unknown option %s\n", flag.c_str());
+            return 2;
+        }
+    }
+    if (o.skip.size() >= std::size(kActions)) {
+        std::fprintf(stderr, "every kind of action is skipped\n");
+        return 2;
     }
     try {
         return Soak(o).run();
