@@ -3,8 +3,39 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 #include <QFileInfo>
+#include <QHash>
+#include <QIcon>
+#include <QIdentityProxyModel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPixmap>
+
+namespace {
+
+// The file model answers the header's icon request with a new blank image at every
+// paint, and the style keeps each one in the pixmap cache under a key never asked for
+// again: every opening of the dialog left a little more behind. Each column's header
+// icon is made once here, so the cache finds the same one every time.
+class HeaderIconsOnce : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        QVariant value = QIdentityProxyModel::headerData(section, orientation, role);
+        if (role != Qt::DecorationRole || orientation != Qt::Horizontal || value.typeId() != QMetaType::QImage)
+            return value;
+        auto made = icons_.find(section);
+        if (made == icons_.end())
+            made = icons_.insert(section, QIcon(QPixmap::fromImage(value.value<QImage>())));
+        return *made;
+    }
+
+private:
+    mutable QHash<int, QIcon> icons_;
+};
+
+} // namespace
 
 SaveDialog::SaveDialog(QWidget* parent) : QFileDialog(parent)
 {
@@ -15,6 +46,7 @@ SaveDialog::SaveDialog(QWidget* parent) : QFileDialog(parent)
     // Our own dialog on every desktop, so that the rule on missing folders holds.
     setOptions(QFileDialog::DontConfirmOverwrite | QFileDialog::DontUseNativeDialog);
     setSizeGripEnabled(true);
+    setProxyModel(new HeaderIconsOnce(this));
 }
 
 void SaveDialog::accept()

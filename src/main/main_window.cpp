@@ -57,6 +57,7 @@ BitButton* makeButton(const layout::Button& row, QWidget* parent)
 void plainMessage(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, ui::applicationTitle(), text, QMessageBox::Ok);
+    ui::shareOkIcon(box);
     box.exec();
 }
 

@@ -1,5 +1,6 @@
 #include "error_box.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -32,9 +33,23 @@ QString withFullStop(const QString& message)
     return message;
 }
 
+void shareOkIcon(QMessageBox& box)
+{
+    QAbstractButton* ok = box.button(QMessageBox::Ok);
+    if (!ok)
+        return;
+    // Never destroyed: it must outlive the application and its pixmap cache.
+    static const QIcon* shared = nullptr;
+    if (!shared && !ok->icon().isNull())
+        shared = new QIcon(ok->icon());
+    if (shared)
+        ok->setIcon(*shared);
+}
+
 void showError(const QString& message)
 {
     QMessageBox box(QMessageBox::Critical, applicationTitle(), withFullStop(message), QMessageBox::Ok);
+    shareOkIcon(box);
     box.exec();
 }
 

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QMessageBox;
+
 #include <functional>
 
 // The default error handler's parts: whatever an event handler throws ends that
@@ -16,6 +18,11 @@ QString applicationTitle();
 // A message with a full stop appended when its last character sorts after "."
 // (letters and digits do; ".", ")", "!" and a space do not).
 QString withFullStop(const QString& message);
+
+// Gives the box's OK button the icon every box shares. The style makes a new icon for
+// each box, and the pixmap cache would keep every one of their pictures under a key
+// that is never asked for again.
+void shareOkIcon(QMessageBox& box);
 
 // The error box: an error icon, one OK button. Shown at once, modally.
 void showError(const QString& message);

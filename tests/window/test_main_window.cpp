@@ -1,16 +1,21 @@
 #include "ui/error_box.h"
 #include "controls/bit_button.h"
 #include "controls/file_name_label.h"
+#include "controls/save_dialog.h"
 #include "main/layout.h"
 #include "raster/bmp_codec.h"
 #include "raster/fill.h"
 #include "window_fixture.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPaintEvent>
+#include <QProxyStyle>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace window_testing;
@@ -554,6 +559,55 @@ TEST(Saving, CancelWritesNothingAndAReadOnlyTargetIsReported)
     EXPECT_TRUE(messages[0].contains("Cannot create file \"")) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].endsWith("Permission denied.|3")) << messages[0].toStdString();
     EXPECT_EQ(testing_support::readFile(folder / "Save/cat.bmp"), testing_support::Bytes({'o', 'l', 'd'}));
+}
+
+// ---------------------------------------------------------------- long sessions
+
+// The picture an icon paints is cached under a key made from the icon: an icon made
+// anew at every opening or paint leaves one more entry behind each time.
+qint64 headerIconKey(QFileDialog& dialog)
+{
+    // Read as the header reads it: an icon, or else a picture made into one.
+    const QVariant v = dialog.findChild<QTreeView*>("treeView")->model()->headerData(0, Qt::Horizontal, Qt::DecorationRole);
+    const QIcon icon = v.typeId() == QMetaType::QIcon ? v.value<QIcon>() : QIcon(v.value<QPixmap>());
+    return icon.isNull() ? 0 : icon.cacheKey();
+}
+
+class ButtonIcons : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+TEST(LongSessions, DialogsAndBoxesPaintTheSameIconsEveryTime)
+{
+    ProgramFolder folder;
+    folder.addPage("cat.bmp");
+    Program program(folder);
+    TfmMain& w = *program.main;
+    saveWith(w, "cat.bmp");
+    ASSERT_NE(w.sdSaveFile, nullptr);
+    const qint64 header = headerIconKey(*w.sdSaveFile);
+    EXPECT_NE(header, 0);
+    EXPECT_EQ(headerIconKey(*w.sdSaveFile), header) << "the name column's header icon is made once";
+
+    // Boxes with icons on their buttons, as desktop styles draw them; offscreen has none.
+    ButtonIcons style;
+    QList<qint64> okIcons;
+    for (int n = 0; n < 2; ++n) {
+        QMessageBox box;
+        box.findChild<QDialogButtonBox*>()->setStyle(&style);
+        box.setStandardButtons(QMessageBox::Ok);
+        ui::shareOkIcon(box);
+        okIcons << box.button(QMessageBox::Ok)->icon().cacheKey();
+    }
+    EXPECT_NE(okIcons[0], 0);
+    EXPECT_EQ(okIcons[0], okIcons[1]) << "every box's OK button shares one icon";
 }
 
 // ---------------------------------------------------------------- the error handler
