@@ -125,6 +125,8 @@ public:
                     if (rssWarm_ < 0)
                         rssWarm_ = kib;
                     rssMaxAfterWarm_ = std::max(rssMaxAfterWarm_, kib);
+                } else if (Clock::now() >= warmEnd - 60s) {
+                    rssWarmPeak_ = std::max(rssWarmPeak_, kib);
                 }
                 nextSample += 5s;
             }
@@ -132,6 +134,8 @@ public:
         rssEnd_ = residentKib(pid_);
         if (rssWarm_ < 0)
             rssWarm_ = rssEnd_;
+        if (rssWarmPeak_ < 0)
+            rssWarmPeak_ = rssWarm_;
         finish();
         report(Clock::now() - begin);
         return failures_.empty() ? 0 : 1;
@@ -419,10 +423,15 @@ private:
         } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
             fail("the program ended with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)));
         }
-        const long growth = rssEnd_ - rssWarm_;
-        if (opt_.maxGrowthKib >= 0 && std::max(growth, rssMaxAfterWarm_ - rssWarm_) > opt_.maxGrowthKib)
-            fail("resident memory grew by " + std::to_string(std::max(growth, rssMaxAfterWarm_ - rssWarm_)) + " KiB after warm-up");
+        if (opt_.maxGrowthKib >= 0 && growthKib() > opt_.maxGrowthKib)
+            fail("resident memory grew by " + std::to_string(growthKib()) + " KiB after warm-up");
     }
+
+    // Growth is measured from the highest sample of the warm-up's last minute: the
+    // resident size swings by a page or two with what is on screen (a coloured page
+    // holds more than a fresh one, a photo more than a drawing), and a first sample
+    // taken low in that swing would count the swing as growth.
+    long growthKib() const { return std::max(rssEnd_, rssMaxAfterWarm_) - rssWarmPeak_; }
 
     void report(Clock::duration took)
     {
@@ -430,8 +439,8 @@ private:
                     opt_.seed, actions());
         for (const auto& [kind, count] : done_)
             std::printf("  %-24s %6ld\n", kind.c_str(), count);
-        std::printf("resident memory: start %ld KiB, after warm-up %ld KiB, highest after warm-up %ld KiB, end %ld KiB (%+ld KiB after warm-up)\n",
-                    rssStart_, rssWarm_, rssMaxAfterWarm_, rssEnd_, rssEnd_ - rssWarm_);
+        std::printf("resident memory: start %ld KiB, after warm-up %ld KiB (highest in its last minute %ld KiB), highest after warm-up %ld KiB, end %ld KiB (%+ld KiB growth)\n",
+                    rssStart_, rssWarm_, rssWarmPeak_, rssMaxAfterWarm_, rssEnd_, growthKib());
         std::printf("error boxes: %ld expected (clicks on pages that are no bitmap), %ld unexpected; %ld saved files checked against the screen\n",
                     expectedBoxes_, unexpectedBoxes_, saves_);
         std::printf("input to screen (ms)         count  median    p99  worst  over 16 ms\n");
@@ -457,7 +466,7 @@ private:
     std::map<std::string, long> done_;
     std::map<std::string, Timing> timing_;
     long expectedBoxes_ = 0, unexpectedBoxes_ = 0, saves_ = 0;
-    long rssStart_ = -1, rssWarm_ = -1, rssMaxAfterWarm_ = -1, rssEnd_ = -1;
+    long rssStart_ = -1, rssWarm_ = -1, rssWarmPeak_ = -1, rssMaxAfterWarm_ = -1, rssEnd_ = -1;
     std::vector<std::string> failures_;
 };
 
