@@ -22,12 +22,38 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
+
+#include <chrono>
+#include <malloc.h>
 
 raster::TColor PaintColor = 0;
 int PageIndex = -1;
 TfmMain* fmMain = nullptr;
 
 namespace {
+
+// Page steps and saves make and drop buffers of one to two MiB: pages, display images,
+// the files written. glibc carves them from the heap, where buffers of different sizes
+// leave holes that stay resident, and a long session grew by a page every few
+// minutes. The free pages go back to the system after such an action, but at most
+// once in this interval: a page given back is faulted in again at its next use, which
+// costs a few milliseconds on the next step (mapping every page buffer of its own
+// made each step twice as slow).
+constexpr auto kGiveBackInterval = std::chrono::seconds(30);
+constexpr int kGiveBackDelayMs = 50; // after the step has been drawn
+
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    static auto last = std::chrono::steady_clock::time_point{};
+    const auto now = std::chrono::steady_clock::now();
+    if (now - last < kGiveBackInterval)
+        return;
+    last = now;
+    QTimer::singleShot(kGiveBackDelayMs, [] { malloc_trim(0); });
+#endif
+}
 
 QFont windowFont(bool bold = false)
 {
@@ -294,6 +320,7 @@ void TfmMain::GetNextFile(bool forward)
     else
         plainMessage(QStringLiteral("Invalid file ") + path);
     lFileName->setText(entry);
+    giveBackFreedMemory();
 }
 
 void TfmMain::dragEnterEvent(QDragEnterEvent* event)
@@ -348,6 +375,7 @@ void TfmMain::btnSaveClick(QObject*)
     if (sdSaveFile->exec() != QDialog::Accepted || sdSaveFile->selectedFiles().isEmpty())
         return;
     page->save(sdSaveFile->selectedFiles().first().toStdString());
+    giveBackFreedMemory();
 }
 
 TfmHelp& TfmMain::help()
