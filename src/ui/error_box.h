@@ -2,9 +2,9 @@
 
 #include <QString>
 
-class QMessageBox;
-
 #include <functional>
+
+class QMessageBox;
 
 // The default error handler's parts: whatever an event handler throws ends that
 // handler and is shown in an error box captioned with the application title; the
