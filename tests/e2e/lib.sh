@@ -19,8 +19,15 @@ trap cleanup EXIT
 # Finds the main window and sets X, Y: its client area on the screen.
 find_window() {
   window=$(xdotool search --sync --onlyvisible --name 'Pimbola Раскраска' | head -n 1)
-  eval "$(xdotool getwindowgeometry --shell "$window")"
-  sleep 0.5
+  # The window is mapped first and centred after: its place is read once it holds still.
+  local place= last=
+  for _ in $(seq 50); do
+    sleep 0.2
+    place=$(xdotool getwindowgeometry --shell "$window")
+    [[ "$place" == "$last" ]] && break
+    last=$place
+  done
+  eval "$place"
 }
 
 expect() { # what, actual, expected

@@ -165,9 +165,12 @@ private:
             throw std::runtime_error("the main window never showed");
         main_ = shown->id;
         x_.watchDamage(main_);
-        x_.originOf(main_, originX_, originY_);
         if (!x_.ping(main_, 60s))
             throw std::runtime_error("the main window does not answer");
+        // The program maps its window and then centres it: only once it has answered
+        // is the move done (the server takes a client's requests in order). Read any
+        // earlier, on a busy machine, the origin was the corner and every click missed.
+        x_.originOf(main_, originX_, originY_);
         x_.settle(200ms, 5s);
     }
 
