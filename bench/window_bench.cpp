@@ -49,7 +49,7 @@ void clickToRepaint(benchmark::State& state)
     QCursor::setPos(window.imgRuvaruzor->mapToGlobal(at));
     int turn = 0;
     for (auto _ : state) {
-        PaintColor = kColours[1 - turn];
+        window.PaintColor = kColours[1 - turn];
         const int before = counter.paints;
         QTest::mouseClick(window.imgRuvaruzor, Qt::LeftButton, {}, at);
         while (counter.paints == before)

@@ -27,10 +27,6 @@
 #include <chrono>
 #include <malloc.h>
 
-raster::TColor PaintColor = 0;
-int PageIndex = -1;
-TfmMain* fmMain = nullptr;
-
 namespace {
 
 // Page steps and saves make and drop buffers of one to two MiB: pages, display images,
@@ -97,7 +93,6 @@ TfmMain::TfmMain(const QString& programFolder)
 TfmMain::TfmMain(const ProgramFolders& folders)
     : folders_(folders)
 {
-    fmMain = this;
     setWindowTitle(QString::fromUtf8(layout::kCaption));
     setWindowIcon(assets::programIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -111,11 +106,7 @@ TfmMain::TfmMain(const ProgramFolders& folders)
     FormCreate(this);
 }
 
-TfmMain::~TfmMain()
-{
-    if (fmMain == this)
-        fmMain = nullptr;
-}
+TfmMain::~TfmMain() = default;
 
 void TfmMain::createControls()
 {
@@ -381,7 +372,7 @@ void TfmMain::btnSaveClick(QObject*)
 TfmHelp& TfmMain::help()
 {
     if (!help_)
-        help_ = std::make_unique<TfmHelp>(folders_, this); // its text is read at each showing
+        help_ = new TfmHelp(folders_, this); // its text is read at each showing
     return *help_;
 }
 

@@ -45,7 +45,12 @@ public:
     PictureControl *imgCol15, *imgCol16, *imgCol17, *imgCol18, *imgCol19, *imgCol20;
     PictureControl* imgPointer;
 
-    // The about window: made when first asked for, gone with the main window.
+    // The window's own state: the paint colour (white until a swatch is clicked) and
+    // the index in the page list of the page last stepped to (-1 before the first step).
+    raster::TColor PaintColor = 0;
+    int PageIndex = -1;
+
+    // The about window: made when first asked for, a child of the main window.
     TfmHelp& help();
 
     // Handlers.
@@ -80,10 +85,5 @@ private:
     void connectHandlers();
 
     ProgramFolders folders_;
-    std::unique_ptr<TfmHelp> help_;
+    TfmHelp* help_ = nullptr;
 };
-
-// The unit's shared state: the paint colour and the index of the page last stepped to.
-extern raster::TColor PaintColor;
-extern int PageIndex;
-extern TfmMain* fmMain;

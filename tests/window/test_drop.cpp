@@ -64,14 +64,14 @@ TEST(DropOnMainWindow, NewPagesJoinTheListInTheirPlacesAndTheFirstIsShownReadyTo
         list << w.fileslist->item(i);
     EXPECT_EQ(list, (QStringList{QStringLiteral("a.bmp"), QStringLiteral("bee.bmp"), QStringLiteral("kitten.bmp"),
                                  QStringLiteral("m.bmp"), QStringLiteral("z.bmp")}));
-    EXPECT_EQ(PageIndex, 2);
+    EXPECT_EQ(w.PageIndex, 2);
 
     // The page fills the view's width, and a click in the ring's middle colours all of it.
     const QSize page = w.imgRuvaruzor->picture()->size();
     EXPECT_EQ(page, QSize(700, 560));
     const QPoint middle = w.imgRuvaruzor->pictureOrigin() + QPoint(350, 280);
     clickAt(w.imgCol2, {30, 30});
-    const raster::TColor red = PaintColor;
+    const raster::TColor red = w.PaintColor;
     clickAt(w.imgRuvaruzor, middle);
     EXPECT_EQ(pagePixel(w, middle.x(), middle.y()), red);
     EXPECT_EQ(pagePixel(w, middle.x() + 200, middle.y()), red) << "up to the outline, 210 page pixels out";

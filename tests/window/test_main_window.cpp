@@ -193,12 +193,12 @@ TEST(Palette, SwatchClickSetsThePaintColourAndRefillsTheTuft)
     ProgramFolder folder;
     Program program(folder);
     TfmMain& w = *program.main;
-    EXPECT_EQ(PaintColor, raster::kWhite);
+    EXPECT_EQ(w.PaintColor, raster::kWhite);
     const raster::Bitmap& brush = w.imgPointer->picture()->bitmap();
     for (int number : {2, 12, 1, 12}) { // red, black, white, and black again
         clickAt(w.swatch(number), {1, 1}); // on the frame: still the swatch's colour
         const TColor colour = layout::kSwatches[std::size_t(number - 1)].colour;
-        EXPECT_EQ(PaintColor, colour);
+        EXPECT_EQ(w.PaintColor, colour);
         EXPECT_EQ(brush.pixel(20, 20), colour);
         EXPECT_EQ(regionSize(brush, 20, 20), 422);
     }
@@ -216,7 +216,7 @@ TEST(Palette, OnlyALeftClickPicksAndADoubleClickPicksOnce)
     TfmMain& w = *program.main;
     clickAt(w.imgCol2, {30, 30}, Qt::RightButton);
     clickAt(w.imgCol2, {30, 30}, Qt::MiddleButton);
-    EXPECT_EQ(PaintColor, raster::kWhite);
+    EXPECT_EQ(w.PaintColor, raster::kWhite);
     int clicks = 0;
     QObject::connect(w.imgCol2, &PictureControl::clicked, [&] { ++clicks; });
     doubleClickAt(w.imgCol2, {30, 30});
@@ -224,7 +224,7 @@ TEST(Palette, OnlyALeftClickPicksAndADoubleClickPicksOnce)
     // Pressed on the swatch, released outside it: no click.
     QTest::mousePress(w.imgCol3, Qt::LeftButton, {}, {30, 30});
     QTest::mouseRelease(w.imgCol3, Qt::LeftButton, {}, {300, 30});
-    EXPECT_EQ(PaintColor, raster::rgb(254, 1, 1));
+    EXPECT_EQ(w.PaintColor, raster::rgb(254, 1, 1));
 }
 
 TEST(Palette, BrushFollowsTheMouseByTheTwoRules)
@@ -388,7 +388,42 @@ TEST(PageSteps, ForwardAndBackWrapAround)
     w.btnPrevClick(w.btnPrev);
     seen << w.lFileName->text();
     EXPECT_EQ(seen, QStringList({"a.bmp", "b.bmp", "c.bmp", "a.bmp", "c.bmp"}));
-    EXPECT_EQ(PageIndex, 2);
+    EXPECT_EQ(w.PageIndex, 2);
+}
+
+TEST(PageSteps, TwoWindowsKeepTheirOwnColourAndPage)
+{
+    ProgramFolder first, second;
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"}) {
+        first.addPage(name);
+        second.addPage(name);
+    }
+    Program one(first), two(second);
+    TfmMain& a = *one.main;
+    TfmMain& b = *two.main;
+    clickAt(a.imgCol2, {30, 30}); // red
+    clickAt(b.imgCol6, {30, 30}); // blue
+    a.btnNextClick(a.btnNext);
+    a.btnNextClick(a.btnNext);
+    b.btnPrevClick(b.btnPrev);
+    b.btnPrevClick(b.btnPrev);
+    EXPECT_EQ(a.PaintColor, kRed);
+    EXPECT_EQ(b.PaintColor, raster::rgb(0, 1, 253));
+    EXPECT_EQ(a.PageIndex, 2);
+    EXPECT_EQ(b.PageIndex, 1);
+    EXPECT_EQ(a.lFileName->text(), "c.bmp");
+    EXPECT_EQ(b.lFileName->text(), "b.bmp");
+
+    // Each window paints with its own colour and steps on from its own page.
+    for (TfmMain* w : {&a, &b})
+        clickAt(w->imgRuvaruzor, w->imgRuvaruzor->pictureOrigin() + QPoint(5, 5));
+    EXPECT_EQ(pagePixel(a, a.imgRuvaruzor->pictureOrigin().x() + 5, a.imgRuvaruzor->pictureOrigin().y() + 5), kRed);
+    EXPECT_EQ(pagePixel(b, b.imgRuvaruzor->pictureOrigin().x() + 5, b.imgRuvaruzor->pictureOrigin().y() + 5),
+              raster::rgb(0, 1, 253));
+    b.btnNextClick(b.btnNext);
+    EXPECT_EQ(b.lFileName->text(), "c.bmp");
+    EXPECT_EQ(a.lFileName->text(), "c.bmp");
+    EXPECT_EQ(a.PageIndex, 2);
 }
 
 TEST(PageSteps, OrderIgnoresCaseAndReadsDigitsAsCharacters)
@@ -419,7 +454,7 @@ TEST(PageSteps, AStepDiscardsColouringAlsoOnTheOnlyPage)
     w.btnPrevClick(w.btnPrev);
     EXPECT_EQ(pagePixel(w, origin.x() + 3, origin.y() + 3), raster::kWhite);
     EXPECT_EQ(w.lFileName->text(), "only.bmp");
-    EXPECT_EQ(PageIndex, 0);
+    EXPECT_EQ(w.PageIndex, 0);
 }
 
 TEST(PageSteps, AnUnreadablePageIsReportedAndTheShownPageStays)
@@ -435,7 +470,7 @@ TEST(PageSteps, AnUnreadablePageIsReportedAndTheShownPageStays)
     EXPECT_EQ(messages, QStringList{"window_tests|Unknown picture file extension (.txt)|3"});
     EXPECT_EQ(w.imgRuvaruzor->picture(), shown);
     EXPECT_EQ(w.lFileName->text(), "a.bmp");
-    EXPECT_EQ(PageIndex, 1);
+    EXPECT_EQ(w.PageIndex, 1);
     w.btnNextClick(w.btnNext);
     EXPECT_EQ(w.lFileName->text(), "z.bmp");
 }
@@ -475,7 +510,7 @@ TEST(PageSteps, APageDamagedOrReplacedAfterTheListingIsReportedNotFatal)
     EXPECT_EQ(messages, QStringList({"window_tests|Stream read error.|3", "window_tests|Bitmap image is not valid.|3",
                                      "window_tests|Invalid file " + folderPath + "/d.bmp|0"}));
     EXPECT_EQ(w.imgRuvaruzor->picture(), shown);
-    EXPECT_EQ(PageIndex, 3);
+    EXPECT_EQ(w.PageIndex, 3);
 }
 
 TEST(PageSteps, WithoutPagesTheViewStaysEmptyAndNothingFails)
@@ -495,7 +530,7 @@ TEST(PageSteps, WithoutPagesTheViewStaysEmptyAndNothingFails)
         w.btnPrevClick(w.btnPrev);
         clickAt(w.imgRuvaruzor, {350, 350});
         w.btnSaveClick(w.btnSave);
-        EXPECT_EQ(PaintColor, raster::kWhite);
+        EXPECT_EQ(w.PaintColor, raster::kWhite);
         EXPECT_EQ(w.imgPointer->cursor().shape(), Qt::BlankCursor);
     }
 }

@@ -80,7 +80,7 @@ TEST(Voices, AVoicedClickPlaysTheNameAndChangesTheColour)
     {
         Program program(folder);
         click(*program.main, "red");
-        EXPECT_EQ(PaintColor, raster::rgb(254, 1, 1));
+        EXPECT_EQ(program.main->PaintColor, raster::rgb(254, 1, 1));
         EXPECT_TRUE(program.main->mPlayer1->isOpen());
         std::this_thread::sleep_for(1500ms); // long enough on a busy machine too
     }
@@ -96,7 +96,7 @@ TEST(Voices, UntickedTheBoxPlaysNothingAndOpensNothing)
         Program program(folder);
         program.main->cbSound->setChecked(false);
         click(*program.main, "red");
-        EXPECT_EQ(PaintColor, raster::rgb(254, 1, 1));
+        EXPECT_EQ(program.main->PaintColor, raster::rgb(254, 1, 1));
         EXPECT_FALSE(program.main->mPlayer1->isOpen());
         std::this_thread::sleep_for(300ms);
     }
@@ -141,9 +141,9 @@ TEST(Voices, AMissingVoiceLeavesTheSoundingOneAlone)
         click(*program.main, "red");
         std::this_thread::sleep_for(200ms);
         click(*program.main, "pink");
-        EXPECT_EQ(PaintColor, raster::rgb(253, 128, 192));
+        EXPECT_EQ(program.main->PaintColor, raster::rgb(253, 128, 192));
         click(*program.main, "blue");
-        EXPECT_EQ(PaintColor, raster::rgb(0, 1, 253));
+        EXPECT_EQ(program.main->PaintColor, raster::rgb(0, 1, 253));
         std::this_thread::sleep_for(1500ms);
     }
     EXPECT_NEAR(audio.heard().longVoice, 0.8, 0.05);
@@ -167,7 +167,7 @@ TEST(Voices, AVoiceThatCannotOpenIsReportedAndTheColourStays)
             EXPECT_TRUE(shown[0].startsWith("window_tests|")) << shown[0].toStdString();
             EXPECT_TRUE(shown[0].endsWith("|3")) << "an error box";
             EXPECT_GT(shown[0].size(), QString("window_tests||3").size() + 3) << "with the library's text";
-            EXPECT_EQ(PaintColor, raster::kWhite);
+            EXPECT_EQ(program.main->PaintColor, raster::kWhite);
             EXPECT_EQ(w.imgPointer->picture()->bitmap().pixel(20, 20), tuft);
             EXPECT_FALSE(w.mPlayer1->isOpen());
         }
