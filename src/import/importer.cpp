@@ -1,7 +1,7 @@
 #include "importer.h"
 
+#include "colourart/page_mask.h"
 #include "lineart/line_art.h"
-#include "lineart/resample.h"
 #include "picture_files.h"
 #include "raster/bmp_codec.h"
 #include "raster/error.h"
@@ -59,9 +59,8 @@ raster::Bitmap colouringPage(const QImage& picture)
     // RGB32 (what JPEG and most scans decode to) already is ARGB32 with opaque alpha:
     // no copy of the whole picture.
     const QImage argb = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
-    const lineart::Plane grey = lineart::inkBrightness(reinterpret_cast<const std::uint32_t*>(argb.constBits()),
-                                                       argb.width(), argb.height(), std::size_t(argb.bytesPerLine() / 4));
-    return lineart::toPage(lineart::lineArt(grey));
+    return lineart::toPage(colourart::pageMask(reinterpret_cast<const std::uint32_t*>(argb.constBits()), argb.width(),
+                                               argb.height(), std::size_t(argb.bytesPerLine() / 4)));
 }
 
 Outcome importFiles(const QStringList& files, const QString& folder, const QStringList& otherPageFolders)
