@@ -91,11 +91,6 @@ void ProgramFolders::makeSaveFolder() const
         throw raster::Error(raster::msg::cannotCreate(QDir::cleanPath(save_).toStdString(), error.value()));
 }
 
-QString writablePagesFolder()
-{
-    return ProgramFolders::choose().userPagesFolder();
-}
-
 QString executableFolder()
 {
     return QCoreApplication::applicationDirPath() + u'/';

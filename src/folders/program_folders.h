@@ -47,9 +47,6 @@ private:
     QString save_;
 };
 
-// The pages folder of the running program that a user's own pages go to.
-QString writablePagesFolder();
-
 // The folder of the running executable, ending in "/".
 QString executableFolder();
 

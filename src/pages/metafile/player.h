@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing.h"
+#include "gdi_records.h"
 
 #include <QTransform>
 
@@ -28,7 +29,6 @@ struct Region {}; // regions and palettes take a slot in the object table, nothi
 
 using GdiObject = std::variant<Pen, Brush, LogicalFont, Region>;
 
-enum MapMode { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS, MM_ISOTROPIC, MM_ANISOTROPIC };
 
 class Player {
 public:
@@ -44,7 +44,6 @@ public:
     void setViewportOrg(QPointF p) { dc_.viewportOrg = p; }
     void setViewportExt(QPointF e);
     void offsetWindowOrg(QPointF d) { dc_.windowOrg += d; }
-    void offsetViewportOrg(QPointF d) { dc_.viewportOrg += d; }
     void scaleWindowExt(double xNum, double xDen, double yNum, double yDen);
     void scaleViewportExt(double xNum, double xDen, double yNum, double yDen);
     void setWorldTransform(const QTransform& t) { dc_.world = t; }

@@ -26,7 +26,6 @@ public:
     std::size_t size() const { return bytes_.size(); }
     std::vector<std::uint8_t>& data() { return bytes_; }
     void patch32(std::size_t at, std::uint32_t v) { raster::store32(bytes_.data() + at, v); }
-    void patch16(std::size_t at, std::uint32_t v) { raster::store16(bytes_.data() + at, v); }
 
 private:
     std::vector<std::uint8_t> bytes_;
