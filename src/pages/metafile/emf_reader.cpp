@@ -124,7 +124,7 @@ private:
         case emf::kModifyWorldTransform: p_.modifyWorldTransform(xform(r, 8), int(r.u32(32))); break;
         case emf::kSelectObject: {
             const std::uint32_t handle = r.u32(8);
-            if (handle & 0x80000000u)
+            if (handle & stock::kFlag)
                 p_.selectStock(handle);
             else
                 p_.select(handle);

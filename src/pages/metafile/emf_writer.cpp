@@ -15,7 +15,6 @@ namespace metafile {
 namespace {
 
 constexpr int kUnits = 16; // logical units a pixel
-constexpr std::uint32_t kStockNullBrush = 0x80000005, kStockNullPen = 0x80000008, kStockSystemFont = 0x8000000D;
 
 class EmfWriter {
 public:
@@ -24,10 +23,10 @@ public:
     std::vector<std::uint8_t> write()
     {
         header();
-        simple(emf::kSetMapMode, {8});                     // MM_ANISOTROPIC
+        simple(emf::kSetMapMode, {MM_ANISOTROPIC});
         pointRecord(emf::kSetWindowExtEx, d_.size.width() * kUnits, d_.size.height() * kUnits); // window extent
         pointRecord(emf::kSetViewportExtEx, d_.size.width(), d_.size.height()); // viewport extent
-        simple(emf::kSetTextAlign, {24});                  // text from its baseline, left
+        simple(emf::kSetTextAlign, {kTextAlignBaselineLeft});
         for (const Item& item : d_.items) {
             if (item.clipped)
                 clipTo(item.clip);
@@ -168,8 +167,8 @@ private:
         end();
         pathOf(item.path);
         simple(item.fill && item.stroke ? 63 : item.fill ? 62 : 64, {0, 0, 0, 0});
-        simple(emf::kSelectObject, {kStockNullPen});
-        simple(emf::kSelectObject, {kStockNullBrush});
+        simple(emf::kSelectObject, {stock::kFlag | stock::kNullPen});
+        simple(emf::kSelectObject, {stock::kFlag | stock::kNullBrush});
         simple(emf::kDeleteObject, {1});
         simple(emf::kDeleteObject, {2});
     }
@@ -217,7 +216,7 @@ private:
         for (QChar c : item.text)
             w_.u16(c.unicode());
         end();
-        simple(emf::kSelectObject, {kStockSystemFont});
+        simple(emf::kSelectObject, {stock::kFlag | stock::kSystemFont});
         simple(emf::kDeleteObject, {1});
     }
 
@@ -233,7 +232,7 @@ private:
         w_.u32(80); w_.u32(40);                             // header right after the fixed part
         w_.u32(120); w_.u32(std::uint32_t(dib.size() - 40));
         w_.u32(0);
-        w_.u32(0x00CC0020);                                // SRCCOPY
+        w_.u32(rop::kSrcCopy);
         w_.s32(units(item.target.width())); w_.s32(units(item.target.height()));
         w_.bytes(dib);
         end();

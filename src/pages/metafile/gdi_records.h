@@ -132,4 +132,29 @@ inline constexpr std::uint32_t kCreateDibPatternBrushPt = 94;
 inline constexpr std::uint32_t kExtCreatePen = 95;
 } // namespace emf
 
+// Mapping modes: how logical units become device pixels.
+enum MapMode { MM_TEXT = 1, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS, MM_ISOTROPIC, MM_ANISOTROPIC };
+
+// Text alignment: the reference point on the text's baseline, at its left.
+inline constexpr std::uint32_t kTextAlignBaselineLeft = 24;
+
+// Stock objects. An enhanced metafile selects one by its index with the top bit set,
+// in place of a slot of its object table.
+namespace stock {
+inline constexpr std::uint32_t kFlag = 0x80000000;
+inline constexpr std::uint32_t kWhiteBrush = 0, kLightGrayBrush = 1, kGrayBrush = 2, kDarkGrayBrush = 3,
+                               kBlackBrush = 4, kNullBrush = 5;
+inline constexpr std::uint32_t kWhitePen = 6, kBlackPen = 7, kNullPen = 8;
+inline constexpr std::uint32_t kOemFixedFont = 10, kAnsiFixedFont = 11, kAnsiVarFont = 12, kSystemFont = 13,
+                               kDeviceDefaultFont = 14, kSystemFixedFont = 16, kDefaultGuiFont = 17;
+} // namespace stock
+
+// Raster operations of the blits that are read or written.
+namespace rop {
+inline constexpr std::uint32_t kSrcCopy = 0x00CC0020;  // the source as it is
+inline constexpr std::uint32_t kPatCopy = 0x00F00021;  // the brush
+inline constexpr std::uint32_t kBlackness = 0x00000042;
+inline constexpr std::uint32_t kWhiteness = 0x00FF0062;
+} // namespace rop
+
 } // namespace metafile

@@ -174,17 +174,20 @@ void Player::select(std::size_t slot)
 void Player::selectStock(std::uint32_t index)
 {
     const auto solid = [](QColor c) { Brush b; b.colour = c; return b; };
-    switch (index & 0x7FFFFFFF) {
-    case 0: dc_.brush = solid(Qt::white); break;
-    case 1: dc_.brush = solid(QColor(192, 192, 192)); break;
-    case 2: dc_.brush = solid(QColor(128, 128, 128)); break;
-    case 3: dc_.brush = solid(QColor(64, 64, 64)); break;
-    case 4: dc_.brush = solid(Qt::black); break;
-    case 5: dc_.brush.kind = Brush::Kind::Null; break;
-    case 6: dc_.pen = Pen{true, Qt::white}; break;
-    case 7: dc_.pen = Pen{true, Qt::black}; break;
-    case 8: dc_.pen.visible = false; break;
-    case 10: case 11: case 12: case 13: case 14: case 16: case 17: dc_.font = LogicalFont{}; break;
+    switch (index & ~stock::kFlag) {
+    case stock::kWhiteBrush: dc_.brush = solid(Qt::white); break;
+    case stock::kLightGrayBrush: dc_.brush = solid(QColor(192, 192, 192)); break;
+    case stock::kGrayBrush: dc_.brush = solid(QColor(128, 128, 128)); break;
+    case stock::kDarkGrayBrush: dc_.brush = solid(QColor(64, 64, 64)); break;
+    case stock::kBlackBrush: dc_.brush = solid(Qt::black); break;
+    case stock::kNullBrush: dc_.brush.kind = Brush::Kind::Null; break;
+    case stock::kWhitePen: dc_.pen = Pen{true, Qt::white}; break;
+    case stock::kBlackPen: dc_.pen = Pen{true, Qt::black}; break;
+    case stock::kNullPen: dc_.pen.visible = false; break;
+    case stock::kOemFixedFont: case stock::kAnsiFixedFont: case stock::kAnsiVarFont: case stock::kSystemFont:
+    case stock::kDeviceDefaultFont: case stock::kSystemFixedFont: case stock::kDefaultGuiFont:
+        dc_.font = LogicalFont{};
+        break;
     default: break;
     }
 }
@@ -416,9 +419,9 @@ void Player::patternBlt(QRectF r, std::uint32_t rop)
 {
     const Brush kept = dc_.brush;
     switch (rop) {
-    case 0x00F00021: fillRect(r); break;                                   // PATCOPY
-    case 0x00000042: dc_.brush = Brush{}; dc_.brush.colour = Qt::black; fillRect(r); break; // BLACKNESS
-    case 0x00FF0062: dc_.brush = Brush{}; dc_.brush.colour = Qt::white; fillRect(r); break; // WHITENESS
+    case rop::kPatCopy: fillRect(r); break;
+    case rop::kBlackness: dc_.brush = Brush{}; dc_.brush.colour = Qt::black; fillRect(r); break;
+    case rop::kWhiteness: dc_.brush = Brush{}; dc_.brush.colour = Qt::white; fillRect(r); break;
     default: break;
     }
     dc_.brush = kept;

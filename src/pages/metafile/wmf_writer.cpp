@@ -36,10 +36,10 @@ public:
         w_.u16(3);                                         // objects at once: pen, brush, font
         w_.u32(0);                                         // largest record, patched
         w_.u16(0);
-        record(wmf::kSetMapMode, {8});                     // MM_ANISOTROPIC
+        record(wmf::kSetMapMode, {MM_ANISOTROPIC});
         record(wmf::kSetWindowOrg, {0, 0});                // window origin
         record(wmf::kSetWindowExt, {d_.size.height() * scale_, d_.size.width() * scale_});
-        record(wmf::kSetTextAlign, {24});                  // text from its baseline, left
+        record(wmf::kSetTextAlign, {kTextAlignBaselineLeft});
         for (const Item& item : d_.items) {
             if (item.clipped) {
                 record(wmf::kSaveDc, {});
@@ -214,7 +214,7 @@ private:
     void image(const Item& item)
     {
         const std::size_t start = begin(wmf::kStretchDib);
-        w_.u32(0x00CC0020);
+        w_.u32(rop::kSrcCopy);
         w_.u16(0);
         w_.s16(item.image.height()); w_.s16(item.image.width());
         w_.s16(0); w_.s16(0);
