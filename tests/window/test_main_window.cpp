@@ -570,7 +570,9 @@ TEST(Saving, TheFirstClickAfterSavingOverAFileActs)
     folder.addBytes("Save/a.bmp", {'o', 'l', 'd'});
     Program program(folder);
     TfmMain& w = *program.main;
-    saveWith(w, "a.bmp");
+    bool completionOpen = false;
+    saveWith(w, "a.bmp", nullptr, &completionOpen);
+    ASSERT_TRUE(completionOpen) << "Return must come while the completion list offers the name";
     EXPECT_NE(testing_support::readFile(folder / "Save/a.bmp"), testing_support::Bytes({'o', 'l', 'd'}));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     // Through the window system, where an open popup would take the click.

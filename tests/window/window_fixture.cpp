@@ -2,7 +2,9 @@
 
 #include "raster/bmp_codec.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
 #include <QCursor>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -85,7 +87,7 @@ QStringList messagesDuring(const std::function<void()>& action)
     return texts;
 }
 
-QString saveWith(TfmMain& w, const QString& typed, QString* proposed)
+QString saveWith(TfmMain& w, const QString& typed, QString* proposed, bool* completionOpen)
 {
     QString folder;
     QTimer answer;
@@ -106,6 +108,10 @@ QString saveWith(TfmMain& w, const QString& typed, QString* proposed)
         QLineEdit* name = dialog->findChild<QLineEdit*>("fileNameEdit");
         name->clear();
         QTest::keyClicks(name, typed);
+        if (completionOpen) // the folder is listed on a thread of its own: the list may come late
+            *completionOpen = QTest::qWaitFor([&] {
+                return name->completer() && name->completer()->popup() && name->completer()->popup()->isVisible();
+            }, 3000);
         QTest::keyClick(name, Qt::Key_Return);
     });
     answer.start(10);

@@ -61,7 +61,9 @@ QStringList messagesDuring(const std::function<void()>& action);
 
 // Clicks the save button and answers the dialog when it shows: types a name and
 // confirms it, or cancels when the name is empty. Returns the folder the dialog showed.
-QString saveWith(TfmMain& w, const QString& typed, QString* proposed = nullptr);
+// With completionOpen, waits for the name box's completion list before confirming and
+// tells whether it opened.
+QString saveWith(TfmMain& w, const QString& typed, QString* proposed = nullptr, bool* completionOpen = nullptr);
 
 // The colour a page view shows at a view pixel, from the page picture it holds.
 raster::TColor pagePixel(TfmMain& w, int x, int y);
