@@ -2,6 +2,7 @@
 # start_x [SCREEN]: starts Xvfb on a display number it picks itself, waits until it
 # accepts clients, exports DISPLAY and sets xvfb_pid to that server and no other.
 # stop_x: stops it (call it from the script's EXIT trap).
+# find_window: waits for the main window and sets window and X, Y: its client area.
 
 xvfb_pid=
 xvfb_dir=
@@ -31,4 +32,17 @@ stop_x() {
   fi
   [[ -n "$xvfb_dir" ]] && rm -rf "$xvfb_dir"
   xvfb_dir=
+}
+
+find_window() {
+  window=$(xdotool search --sync --onlyvisible --name 'Pimbola Раскраска' | head -n 1)
+  # The window is mapped first and centred after: its place is read once it holds still.
+  local place= last=
+  for _ in $(seq 50); do
+    sleep 0.2
+    place=$(xdotool getwindowgeometry --shell "$window")
+    [[ "$place" == "$last" ]] && break
+    last=$place
+  done
+  eval "$place"
 }

@@ -16,20 +16,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Finds the main window and sets X, Y: its client area on the screen.
-find_window() {
-  window=$(xdotool search --sync --onlyvisible --name 'Pimbola Раскраска' | head -n 1)
-  # The window is mapped first and centred after: its place is read once it holds still.
-  local place= last=
-  for _ in $(seq 50); do
-    sleep 0.2
-    place=$(xdotool getwindowgeometry --shell "$window")
-    [[ "$place" == "$last" ]] && break
-    last=$place
-  done
-  eval "$place"
-}
-
 expect() { # what, actual, expected
   if [[ "$2" != "$3" ]]; then echo "FAIL: $1: got $2, expected $3"; exit 1; fi
   echo "ok: $1"
