@@ -18,7 +18,7 @@ once() { # folder, file to add the microseconds to
   (cd "$folder" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$fifo" exec ./pimbola) >/dev/null 2>&1 &
   app=$!
   local window
-  window=$(xdotool search --sync --onlyvisible --name 'Pimbola Раскраска' | head -n 1)
+  window=$(xdotool search --sync --onlyvisible --name '^Pimbola ' | head -n 1)
   eval "$(xdotool getwindowgeometry --shell "$window")"
   sleep 1 # settled: nothing else runs when the click comes
   xdotool mousemove --sync $((X + 118)) $((Y + 198))

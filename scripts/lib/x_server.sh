@@ -35,7 +35,11 @@ stop_x() {
 }
 
 find_window() {
-  window=$(xdotool search --sync --onlyvisible --name 'Pimbola Раскраска' | head -n 1)
+  # Matched by its Latin start: xdotool searches the old WM_NAME, which Qt writes in
+  # the program's locale, and without one (a fresh system's root has none) the
+  # Cyrillic part never matches.
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Pimbola ' | head -n 1)
+  [[ -n "$window" ]] || { echo "FAIL: the main window never showed" >&2; return 1; }
   # The window is mapped first and centred after: its place is read once it holds still.
   local place= last=
   for _ in $(seq 50); do
