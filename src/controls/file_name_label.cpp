@@ -16,6 +16,13 @@ void FileNameLabel::setText(const QString& text)
     update();
 }
 
+void FileNameLabel::place(int rightEdge, int top)
+{
+    rightEdge_ = rightEdge;
+    top_ = top;
+    setText(text_);
+}
+
 void FileNameLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -10,6 +10,8 @@ public:
     FileNameLabel(int rightEdge, int top, QWidget* parent = nullptr);
 
     void setText(const QString& text);
+    // Moves the right edge and the top, sizing the label to its text in its font.
+    void place(int rightEdge, int top);
     QString text() const { return text_; }
 
 protected:

@@ -7,12 +7,13 @@
 
 #include <memory>
 
-// A picture shown unscaled, the stand-in for a toolkit image control: at its top-left
-// or centred (the odd pixel to the right and bottom, larger pictures cut on both
-// sides), optionally transparent by the colour of its bottom-left pixel, optionally
-// sized to its picture. It takes mouse events over its whole rectangle and raises a
-// click on a left-button release inside after a press inside, never for the second
-// press of a double click.
+// A picture shown one picture pixel to a window pixel, the stand-in for a toolkit
+// image control: at its top-left or centred (the odd pixel to the right and bottom,
+// larger pictures cut on both sides), optionally transparent by the colour of its
+// bottom-left pixel, optionally sized to its picture. A window fitted to a small
+// screen shows it at a scale instead, the picture drawn smoothly. It takes mouse
+// events over its whole rectangle and raises a click on a left-button release inside
+// after a press inside, never for the second press of a double click.
 class PictureControl : public QWidget {
     Q_OBJECT
 
@@ -26,8 +27,17 @@ public:
     void setTransparent(bool transparent) { transparent_ = transparent; }
     void setAutoSize(bool autoSize) { autoSize_ = autoSize; }
 
-    // Where the picture's top-left pixel lies in the control.
+    // Shown at a scale: one picture pixel covers factor x factor window pixels. size is
+    // the control's size in picture pixels (a control sized to its picture takes the
+    // picture's); the window places the control and gives it that size scaled.
+    void setScale(double factor, QSize size = {});
+    double scale() const { return scale_; }
+
+    // Where the picture's top-left pixel lies in the control, in picture pixels.
     QPoint pictureOrigin() const;
+    // The picture pixel under the centre of the control's pixel at local (it may lie
+    // outside the picture).
+    QPoint picturePixelAt(QPoint local) const;
 
     // Repaints after the picture's pixels changed inside area (picture pixels).
     void pictureChanged(const raster::Rect& area);
@@ -48,9 +58,12 @@ protected:
 
 private:
     void refreshMaskedPixmap();
+    QSize layoutSize() const;
 
     std::unique_ptr<pages::Page> picture_;
     QPixmap masked_; // the picture with its transparent colour cut out
     bool center_ = false, transparent_ = false, autoSize_ = false;
     bool pressed_ = false;
+    double scale_ = 1;
+    QSize layoutSize_; // in picture pixels; empty: the control's own size
 };

@@ -35,7 +35,9 @@ struct Place {
     int left, top, width, height;
 };
 inline constexpr Place kMemo = {8, 8, 529, 504};
+inline constexpr int kMemoFontPixels = 20;
 inline constexpr Place kExit = {664, 471, 68, 41};
+inline constexpr int kExitFontPixels = 17;
 
 // A text larger than this is not shown: the box reports it instead.
 inline constexpr long long kMemoCapacityBytes = 16LL * 1024 * 1024;

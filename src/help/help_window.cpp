@@ -6,10 +6,12 @@
 #include "raster/byte_source.h"
 #include "readme_text.h"
 #include "ui/error_box.h"
+#include "ui/screen_fit.h"
 #include "ui/window_font.h"
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QTextEdit>
 
 #include <stdexcept>
@@ -26,6 +28,16 @@ QColor colourOf(help_layout::Colour c, const QPalette& palette)
     return palette.color(QPalette::WindowText);
 }
 
+// The labels' members in the order of the label table.
+QLabel* TfmHelp::*const kLabelMembers[] = {&TfmHelp::Label1, &TfmHelp::Label2, &TfmHelp::Label3,
+                                           &TfmHelp::Label5, &TfmHelp::Label7, &TfmHelp::Label6,
+                                           &TfmHelp::Label8, &TfmHelp::Label9, &TfmHelp::Label10};
+
+QRect scaled(const ui::WindowScale& scale, const help_layout::Place& place)
+{
+    return scale.rect(place.left, place.top, place.width, place.height);
+}
+
 } // namespace
 
 TfmHelp::TfmHelp(const QString& programFolder, QWidget* mainWindow)
@@ -40,7 +52,6 @@ TfmHelp::TfmHelp(const ProgramFolders& folders, QWidget* mainWindow)
     setWindowIcon(assets::programIcon());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(help_layout::kClientWidth, help_layout::kClientHeight);
     setModal(true);
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(128, 128, 128));
@@ -49,11 +60,8 @@ TfmHelp::TfmHelp(const ProgramFolders& folders, QWidget* mainWindow)
 
     Memo1 = new QTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setGeometry(help_layout::kMemo.left, help_layout::kMemo.top, help_layout::kMemo.width,
-                       help_layout::kMemo.height);
     Memo1->setReadOnly(true);
     Memo1->setAcceptRichText(false);
-    Memo1->setFont(ui::windowFont(20));
     Memo1->setLineWrapMode(QTextEdit::WidgetWidth);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -62,29 +70,47 @@ TfmHelp::TfmHelp(const ProgramFolders& folders, QWidget* mainWindow)
     Memo1->setPalette(face);
     Memo1->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
 
-    QLabel** labels[] = {&Label1, &Label2, &Label3, &Label5, &Label7, &Label6, &Label8, &Label9, &Label10};
     int i = 0;
     for (const help_layout::Label& row : help_layout::kLabels) {
         auto* label = new QLabel(QString::fromUtf8(row.text), this);
         label->setObjectName(QString::fromUtf8(row.name));
-        label->setFont(ui::windowFont(row.pixelSize, row.bold));
         QPalette p = label->palette();
         p.setColor(QPalette::WindowText, colourOf(row.colour, p));
         label->setPalette(p);
-        label->move(row.left, row.top);
-        label->adjustSize();
-        *labels[i++] = label;
+        this->*kLabelMembers[i++] = label;
     }
 
     btnExit = new BitButton(assets::glyphIcon(assets::Glyph::Exit), assets::glyphSize(assets::Glyph::Exit),
                             QStringLiteral("Exit"), this);
     btnExit->setObjectName(QStringLiteral("btnExit"));
-    btnExit->setGeometry(help_layout::kExit.left, help_layout::kExit.top, help_layout::kExit.width,
-                         help_layout::kExit.height);
-    btnExit->setFont(ui::windowFont(17, true));
     btnExit->setAutoDefault(false);
     setTabOrder(Memo1, btnExit);
     connect(btnExit, &QPushButton::clicked, this, [this] { ui::guarded([this] { btnExitClick(btnExit); }); });
+    placeControls();
+}
+
+void TfmHelp::setScale(double factor)
+{
+    scale_ = ui::WindowScale(factor);
+    placeControls();
+}
+
+void TfmHelp::placeControls()
+{
+    const ui::WindowScale& s = scale_;
+    setFixedSize(s.size({help_layout::kClientWidth, help_layout::kClientHeight}));
+    Memo1->setGeometry(scaled(s, help_layout::kMemo));
+    Memo1->setFont(ui::windowFont(s.fontPixels(help_layout::kMemoFontPixels)));
+    int i = 0;
+    for (const help_layout::Label& row : help_layout::kLabels) {
+        QLabel* label = this->*kLabelMembers[i++];
+        label->setFont(ui::windowFont(s.fontPixels(row.pixelSize), row.bold));
+        label->move(s.point(row.left, row.top));
+        label->adjustSize();
+    }
+    btnExit->setGeometry(scaled(s, help_layout::kExit));
+    btnExit->setFont(ui::windowFont(s.fontPixels(help_layout::kExitFontPixels), true));
+    btnExit->setIconSize(s.size(assets::glyphSize(assets::Glyph::Exit)));
 }
 
 void TfmHelp::btnExitClick(QObject*)
@@ -116,6 +142,13 @@ void TfmHelp::showModal()
     ui::guarded([this] { FormShow(this); });
     if (!shownBefore_) {
         move(help_layout::kFirstLeft, help_layout::kFirstTop); // later: where the user left it
+        if (scale_.factor() < 1) {
+            // A screen too small for the windows as laid out: kept inside what the
+            // panels leave free, with a frame like the main window's.
+            const QWidget* main = parentWidget();
+            const QMargins frame = main ? ui::frameMargins(*main) : QMargins();
+            move(ui::keptInside(screen()->availableGeometry(), QRect(pos(), size().grownBy(frame))));
+        }
         shownBefore_ = true;
         Memo1->setFocus();
     }

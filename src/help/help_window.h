@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folders/program_folders.h"
+#include "ui/window_scale.h"
 
 #include <QDialog>
 
@@ -29,11 +30,17 @@ public:
     // FormShow is reported first, and the window shows with the text it had.
     void showModal();
 
+    // Shows everything at the main window's scale (1: as laid out).
+    void setScale(double factor);
+
 protected:
     // Escape does not close it: only its Exit button, the title bar and the system menu do.
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void placeControls();
+
     ProgramFolders folders_;
+    ui::WindowScale scale_;
     bool shownBefore_ = false;
 };

@@ -13,6 +13,7 @@
 #include "pages/colouring.h"
 #include "raster/error.h"
 #include "ui/error_box.h"
+#include "ui/screen_fit.h"
 #include "ui/window_font.h"
 
 #include <QCursor>
@@ -51,9 +52,14 @@ void giveBackFreedMemory()
 #endif
 }
 
-QFont windowFont(bool bold = false)
+QFont windowFont(const ui::WindowScale& scale, bool bold = false)
 {
-    return ui::windowFont(layout::kFontPixels, bold);
+    return ui::windowFont(scale.fontPixels(layout::kFontPixels), bold);
+}
+
+QRect scaled(const ui::WindowScale& scale, const layout::Place& place)
+{
+    return scale.rect(place.left, place.top, place.width, place.height);
 }
 
 // The twenty swatches' members in the order of their numbers.
@@ -69,8 +75,6 @@ BitButton* makeButton(const layout::Button& row, QWidget* parent)
     auto* button = new BitButton(assets::glyphIcon(row.glyph), assets::glyphSize(row.glyph),
                                  QString::fromUtf8(row.caption), parent);
     button->setObjectName(QString::fromLatin1(row.name));
-    button->setGeometry(row.place.left, row.place.top, row.place.width, row.place.height);
-    button->setFont(windowFont(row.bold));
     if (*row.toolTip)
         button->setTimedToolTip(QString::fromUtf8(row.toolTip), layout::kToolTipMs);
     return button;
@@ -97,7 +101,6 @@ TfmMain::TfmMain(const ProgramFolders& folders)
     setWindowIcon(assets::programIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(layout::kClientWidth, layout::kClientHeight);
     setMouseTracking(true);
     setAcceptDrops(true);
     setCursor(Qt::CrossCursor);
@@ -115,7 +118,6 @@ void TfmMain::createControls()
     for (const layout::Swatch& row : layout::kSwatches) {
         auto* control = new PictureControl(this);
         control->setAutoSize(true);
-        control->move(row.left, row.top);
         control->setPicture(assets::swatchPicture(row.colour));
         control->hint = QString::fromUtf8(row.hint);
         control->setObjectName(QStringLiteral("imgCol%1").arg(row.number));
@@ -124,21 +126,17 @@ void TfmMain::createControls()
 
     imgRuvaruzor = new PictureControl(this);
     imgRuvaruzor->setObjectName(QStringLiteral("imgRuvaruzor"));
-    imgRuvaruzor->setGeometry(layout::kPageView.left, layout::kPageView.top, layout::kPageView.width,
-                              layout::kPageView.height);
     imgRuvaruzor->setCenter(true);
     imgRuvaruzor->setCursor(Qt::DragMoveCursor);
 
     lFileName = new FileNameLabel(layout::kFileNameRight, layout::kFileNameTop, this);
     lFileName->setObjectName(QStringLiteral("lFileName"));
-    lFileName->setFont(windowFont());
     lFileName->setText(QStringLiteral("filename"));
 
     imgPointer = new PictureControl(this);
     imgPointer->setObjectName(QStringLiteral("imgPointer"));
     imgPointer->setAutoSize(true);
     imgPointer->setTransparent(true);
-    imgPointer->move(layout::kBrush.left, layout::kBrush.top);
     imgPointer->setPicture(assets::brushPicture());
 
     btnPrev = makeButton(layout::kPrev, this);
@@ -146,8 +144,6 @@ void TfmMain::createControls()
     btnSave = makeButton(layout::kSave, this);
     btnHelp = makeButton(layout::kHelp, this);
     cbSound = new QCheckBox(QString::fromUtf8(layout::kSoundCaption), this);
-    cbSound->setGeometry(layout::kSound.left, layout::kSound.top, layout::kSound.width, layout::kSound.height);
-    cbSound->setFont(windowFont(true));
     cbSound->setCursor(Qt::PointingHandCursor);
     cbSound->setChecked(true);
     btnExit = makeButton(layout::kExit, this);
@@ -163,6 +159,42 @@ void TfmMain::createControls()
     fileslist = std::make_unique<FileList>();
     mPlayer1 = std::make_unique<MediaPlayer>(); // opens nothing until a voice is asked for
     sdSaveFile = nullptr; // made at the first save: building it costs start-up time
+    placeControls();
+}
+
+void TfmMain::placeControls()
+{
+    const ui::WindowScale& s = scale_;
+    setFixedSize(s.size({layout::kClientWidth, layout::kClientHeight}));
+    for (const layout::Swatch& row : layout::kSwatches) {
+        swatch(row.number)->move(s.point(row.left, row.top));
+        swatch(row.number)->setScale(s.factor());
+    }
+    imgRuvaruzor->setGeometry(scaled(s, layout::kPageView));
+    imgRuvaruzor->setScale(s.factor(), {layout::kPageView.width, layout::kPageView.height});
+    lFileName->setFont(windowFont(s));
+    lFileName->place(s(layout::kFileNameRight), s(layout::kFileNameTop));
+    imgPointer->move(s.point(layout::kBrush.left, layout::kBrush.top));
+    imgPointer->setScale(s.factor());
+    const std::pair<BitButton*, const layout::Button*> buttons[] = {
+        {btnPrev, &layout::kPrev}, {btnNext, &layout::kNext}, {btnSave, &layout::kSave},
+        {btnHelp, &layout::kHelp}, {btnExit, &layout::kExit},
+    };
+    for (auto [button, row] : buttons) {
+        button->setGeometry(scaled(s, row->place));
+        button->setFont(windowFont(s, row->bold));
+        button->setIconSize(s.size(assets::glyphSize(row->glyph)));
+    }
+    cbSound->setGeometry(scaled(s, layout::kSound));
+    cbSound->setFont(windowFont(s, true));
+}
+
+void TfmMain::setScale(double factor)
+{
+    scale_ = ui::WindowScale(factor);
+    placeControls();
+    if (help_)
+        help_->setScale(factor);
 }
 
 void TfmMain::connectHandlers()
@@ -214,12 +246,18 @@ void TfmMain::FormCreate(QObject*)
 
 void TfmMain::showCentred()
 {
-    // Centred on the whole desktop, all monitors together, never off its top-left.
-    const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-    show();
-    const QSize outer = frameGeometry().size();
-    move(desktop.left() + std::max(0, (desktop.width() - outer.width()) / 2),
-         desktop.top() + std::max(0, (desktop.height() - outer.height()) / 2));
+    const ui::ScreenFit fit = ui::fitToScreen(this, {layout::kClientWidth, layout::kClientHeight});
+    if (fit.factor < 1) {
+        // Placed before it shows, frame included, so that it appears where it stays.
+        setScale(fit.factor);
+        move(ui::centredIn(fit.available, size().grownBy(fit.frame)));
+        show();
+    } else {
+        // Centred on the whole desktop, all monitors together, never off its top-left.
+        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+        show();
+        move(ui::centredIn(desktop, frameGeometry().size()));
+    }
     activateWindow();
     btnNext->setFocus();
 }
@@ -279,8 +317,7 @@ void TfmMain::imgRuvaruzorClick(QObject*)
     if (!page)
         return; // no page could be shown: nothing to colour
     // The position is the cursor's now, whichever control took the click.
-    const QPoint view = imgRuvaruzor->mapFromGlobal(QCursor::pos());
-    const QPoint pixel = view - imgRuvaruzor->pictureOrigin();
+    const QPoint pixel = imgRuvaruzor->picturePixelAt(imgRuvaruzor->mapFromGlobal(QCursor::pos()));
     imgRuvaruzor->pictureChanged(pages::paintArea(*page, pixel.x(), pixel.y(), PaintColor));
 }
 
@@ -371,8 +408,11 @@ void TfmMain::btnSaveClick(QObject*)
 
 TfmHelp& TfmMain::help()
 {
-    if (!help_)
+    if (!help_) {
         help_ = new TfmHelp(folders_, this); // its text is read at each showing
+        if (scale_.factor() != 1)
+            help_->setScale(scale_.factor());
+    }
     return *help_;
 }
 

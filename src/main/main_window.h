@@ -2,6 +2,7 @@
 
 #include "folders/program_folders.h"
 #include "raster/color.h"
+#include "ui/window_scale.h"
 
 #include <QCheckBox>
 #include <QString>
@@ -72,8 +73,15 @@ public:
     PictureControl* swatch(int number) const;
     const ProgramFolders& folders() const { return folders_; }
 
-    // Shows the window as start-up does: centred on the whole desktop, focus on btnNext.
+    // Shows the window as start-up does, focus on btnNext: as laid out and centred on
+    // the whole desktop, or, where the screen it opens on is too small for it, scaled
+    // down to fit and centred in the screen's free area.
     void showCentred();
+
+    // Shows everything at a scale (1: as laid out), the about window too. Colouring
+    // stays on the page's own pixels at any scale.
+    void setScale(double factor);
+    double scale() const { return scale_.factor(); }
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -82,8 +90,10 @@ protected:
 
 private:
     void createControls();
+    void placeControls();
     void connectHandlers();
 
     ProgramFolders folders_;
     TfmHelp* help_ = nullptr;
+    ui::WindowScale scale_;
 };

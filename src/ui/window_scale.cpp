@@ -1,0 +1,44 @@
+#include "window_scale.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+int WindowScale::operator()(int v) const
+{
+    return int(std::lround(v * factor_));
+}
+
+QRect WindowScale::rect(int left, int top, int width, int height) const
+{
+    const QPoint topLeft = point(left, top);
+    const QPoint end = point(left + width, top + height);
+    return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
+}
+
+int WindowScale::fontPixels(int pixels) const
+{
+    return std::max(1, (*this)(pixels));
+}
+
+double fitFactor(QSize available, QSize client, QMargins frame)
+{
+    const double across = double(available.width() - frame.left() - frame.right()) / client.width();
+    const double down = double(available.height() - frame.top() - frame.bottom()) / client.height();
+    return std::clamp(std::min(across, down), kSmallestFactor, 1.0);
+}
+
+QPoint centredIn(const QRect& area, QSize outer)
+{
+    return {area.left() + std::max(0, (area.width() - outer.width()) / 2),
+            area.top() + std::max(0, (area.height() - outer.height()) / 2)};
+}
+
+QPoint keptInside(const QRect& area, const QRect& outer)
+{
+    return {std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width())),
+            std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()))};
+}
+
+} // namespace ui
