@@ -248,9 +248,12 @@ void TfmMain::showCentred()
 {
     const ui::ScreenFit fit = ui::fitToScreen(this, {layout::kClientWidth, layout::kClientHeight});
     if (fit.factor < 1) {
-        // Placed before it shows, frame included, so that it appears where it stays.
+        // Placed before it shows, so that it appears where it stays; by its client
+        // area, which is how Qt places a window that has its native window already.
         setScale(fit.factor);
-        move(ui::centredIn(fit.available, size().grownBy(fit.frame)));
+        winId();
+        const QPoint frame = ui::centredIn(fit.available, size().grownBy(fit.frame));
+        move(frame + QPoint(fit.frame.left(), fit.frame.top()));
         show();
     } else {
         // Centred on the whole desktop, all monitors together, never off its top-left.

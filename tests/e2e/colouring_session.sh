@@ -39,22 +39,6 @@ click 396 780                        # back again: the colouring is gone
 xdotool mousemove --sync $((X + 700)) $((Y + 780)); sleep 0.3
 expect "the first page is white again" "$(pixel $((page_x + 100)) $((page_y + 30)))" "255,255,255"
 
-# Saves through the dialog: types a path over the proposed name and presses Return,
-# then waits until the file's modification time differs from the given one.
-save_as() { # path, stale modification time
-  click 764 780
-  local dialog
-  dialog=$(xdotool search --sync --onlyvisible --name 'Save' | head -n 1)
-  xdotool windowfocus --sync "$dialog"
-  sleep 0.5
-  xdotool key --clearmodifiers ctrl+a
-  xdotool type --delay 20 "$1"
-  sleep 0.5
-  xdotool key Return
-  local file="${1%.bmp}.bmp"
-  for _ in $(seq 50); do [[ $(stat -c %Y "$file" 2>/dev/null) != "$2" ]] && break; sleep 0.1; done
-}
-
 click 118 598                        # the green swatch
 click $((page_x + 50)) $((page_y + 50))
 save_as "$work/Save/typed" ""        # a new name: .bmp is added

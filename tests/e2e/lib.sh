@@ -32,9 +32,27 @@ click() { # client x y
   sleep 0.3
 }
 
-# Clicks the exit button and checks that the program ends with code 0.
-exit_program() {
-  click 916 780
+# Saves through the dialog: clicks the save button (at its client position, as laid
+# out unless given), types a path over the proposed name and presses Return, then
+# waits until the file's modification time differs from the given one.
+save_as() { # path, stale modification time, [button x, y]
+  click "${3:-764}" "${4:-780}"
+  local dialog
+  dialog=$(xdotool search --sync --onlyvisible --name 'Save' | head -n 1)
+  xdotool windowfocus --sync "$dialog"
+  sleep 0.5
+  xdotool key --clearmodifiers ctrl+a
+  xdotool type --delay 20 "$1"
+  sleep 0.5
+  xdotool key Return
+  local file="${1%.bmp}.bmp"
+  for _ in $(seq 50); do [[ $(stat -c %Y "$file" 2>/dev/null) != "$2" ]] && break; sleep 0.1; done
+}
+
+# Clicks the exit button (at its client position, as laid out unless given) and checks
+# that the program ends with code 0.
+exit_program() { # [button x, y]
+  click "${1:-916}" "${2:-780}"
   local status=0
   wait "$app_pid" || status=$?
   app_pid=
