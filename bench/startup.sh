@@ -3,10 +3,12 @@
 # started RUNS times in turn under one private Xvfb. Two measures, medians of the runs:
 #   window: from the process start until its main window is mapped on the X server
 #   ended:  from the process start until the process ends, right after its first paint
-# Usage: bench/startup.sh BUILD_DIR [RUNS]
+# Usage: bench/startup.sh BUILD_DIR [RUNS] [SCREEN]  (SCREEN e.g. 1366x768: a screen
+# too small for the window, which then fits itself to it; default 1280x1024)
 set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-21}
+screen=${3:-1280x1024}
 
 work=$(mktemp -d)
 source "$(dirname "$0")/../scripts/lib/x_server.sh"
@@ -16,7 +18,7 @@ cp -r "$build/Images" "$build/Voices" "$build/Save" "$build/readme.txt" "$work/"
 cp "$build/bench/startup_pimbola" "$build/bench/startup_minimal" "$work/"
 watch="$build/bench/startup_watch"
 
-start_x
+start_x "${screen}x24"
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 
