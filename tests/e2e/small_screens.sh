@@ -33,6 +33,10 @@ click_at() { click "$(at "$1")" "$(at "$2")"; }
 pixel_at() { pixel "$(at "$1")" "$(at "$2")"; }
 brush_away() { xdotool mousemove --sync $((X + $(at 700))) $((Y + $(at 780))); sleep 0.3; }
 
+# The program's shown window other than the main one. (Its caption is all Cyrillic,
+# which xdotool cannot match without a locale.)
+other_window() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -vx "$window" | head -n 1 || true; }
+
 # Checks that a window's frame lies in the area the panels leave free; sets outer_w,
 # outer_h (the frame's size) and free_w, free_h.
 expect_inside() { # what, window
@@ -86,15 +90,19 @@ one_screen() { # screen, "desktop" for a window manager with a panel, name of th
   expect "Next shows the page afresh" "$(pixel_at 534 346)" "255,255,255"
 
   click_at 624 780 # the about window
-  local help
-  help=$(xdotool search --sync --onlyvisible --name 'О программе' | head -n 1)
+  local help=
+  for _ in $(seq 50); do
+    help=$(other_window)
+    [[ -n "$help" ]] && break
+    sleep 0.1
+  done
   sleep 0.5
   expect_inside "the about window" "$help"
   local hx hy
   read -r hx hy _ < <("$desktop" place "$help")
   xdotool mousemove --sync $((hx + $(at 698))) $((hy + $(at 491))) click 1 # its Exit
-  for _ in $(seq 50); do xdotool search --onlyvisible --name 'О программе' >/dev/null || break; sleep 0.1; done
-  expect "the about window's Exit closes it" "$(xdotool search --onlyvisible --name 'О программе' || echo closed)" "closed"
+  for _ in $(seq 50); do [[ -z "$(other_window)" ]] && break; sleep 0.1; done
+  expect "the about window's Exit closes it" "$(other_window)" ""
 
   click_at 118 198
   click_at 484 366
