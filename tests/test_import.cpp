@@ -128,16 +128,23 @@ TEST(ImportedPages, EveryAreaOfASpoiltDrawingIsOneCleanArea)
     }
 }
 
-TEST(ImportedPages, GapsFarWiderThanOnePercentStayOpen)
+TEST(ImportedPages, GapsOfAboutOnePercentCloseAndWiderOnesStayOpen)
 {
-    // A gap of 4 % of the width is an opening the drawing meant: the frame's area
-    // and the outside must meet through it.
-    const QImage picture = testing_support::spoiltPicture({.width = 1000, .lineWidth = 4, .gapWidth = 40});
-    raster::Bitmap page = importer::colouringPage(picture);
-    page.convertTo24Bits();
-    const raster::TColor mark = raster::rgb(9, 9, 200);
-    raster::surfaceFill(page, 2, 2, raster::kWhite, mark);  // outside the frame
-    EXPECT_EQ(page.pixel(100, 100), mark);                  // inside it
+    // Gaps cut into the frame, the ring and the square: up to about 1 % of the longer
+    // side they are slips of the pen; at 4 % an opening the drawing meant, through
+    // which the frame's area and the outside meet.
+    const struct {
+        double gapWidth; // of the picture's 1000 units
+        bool open;
+    } cases[] = {{6, false}, {10, false}, {20, true}, {40, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gapWidth);
+        const QImage picture = testing_support::spoiltPicture({.width = 1000, .lineWidth = 4, .gapWidth = c.gapWidth});
+        raster::Bitmap page = importer::colouringPage(picture);
+        const raster::TColor mark = raster::rgb(9, 9, 200);
+        raster::surfaceFill(page, 2, 2, raster::kWhite, mark); // outside the frame
+        EXPECT_EQ(page.pixel(100, 100) == mark, c.open);       // inside it
+    }
 }
 
 // ------------------------------------------------------------------ files

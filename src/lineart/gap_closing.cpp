@@ -1,8 +1,11 @@
 #include "gap_closing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace lineart {
@@ -31,6 +34,44 @@ Around around(const Plane& m, int x, int y)
         a.transitions += !a.n[i] && a.n[(i + 1) % 8];
     return a;
 }
+
+// The eight neighbours as the bits of a byte, bit i for kDx[i], kDy[i].
+std::uint8_t neighbours(const Plane& m, int x, int y)
+{
+    unsigned bits = 0;
+    if (x > 0 && y > 0 && x + 1 < m.width && y + 1 < m.height) {
+        const std::uint8_t *above = m.row(y - 1) + x, *here = m.row(y) + x, *below = m.row(y + 1) + x;
+        bits = unsigned(above[0]) | unsigned(above[1]) << 1 | unsigned(here[1]) << 2 | unsigned(below[1]) << 3 |
+               unsigned(below[0]) << 4 | unsigned(below[-1]) << 5 | unsigned(here[-1]) << 6 | unsigned(above[-1]) << 7;
+    } else {
+        for (int i = 0; i < 8; ++i)
+            bits |= unsigned(m.contains(x + kDx[i], y + kDy[i]) && m.at(x + kDx[i], y + kDy[i])) << i;
+    }
+    return std::uint8_t(bits);
+}
+
+// Guo and Hall's thinning, pass by pass: whether a pixel with these neighbours goes.
+// It goes when its neighbours form one run of ink (diagonal touches join, so that
+// lines two pixels thick on the diagonal thin rather than wear away from their ends),
+// when two or three of its sides have ink, and when it lies on the side the pass
+// takes from.
+constexpr std::array<std::array<bool, 256>, 2> kThinned = [] {
+    std::array<std::array<bool, 256>, 2> table{};
+    for (int pass = 0; pass < 2; ++pass)
+        for (unsigned bits = 0; bits < 256; ++bits) {
+            bool n[8]; // n[0] above, then clockwise: n[2] right, n[4] below, n[6] left
+            for (int i = 0; i < 8; ++i)
+                n[i] = bits >> i & 1;
+            const int runs = (!n[0] && (n[1] || n[2])) + (!n[2] && (n[3] || n[4])) + (!n[4] && (n[5] || n[6])) +
+                             (!n[6] && (n[7] || n[0]));
+            const int sides1 = (n[7] || n[0]) + (n[1] || n[2]) + (n[3] || n[4]) + (n[5] || n[6]);
+            const int sides2 = (n[0] || n[1]) + (n[2] || n[3]) + (n[4] || n[5]) + (n[6] || n[7]);
+            const int sides = sides1 < sides2 ? sides1 : sides2;
+            const bool keep = pass == 0 ? (n[4] || n[5] || !n[7]) && n[6] : (n[0] || n[1] || !n[3]) && n[2];
+            table[std::size_t(pass)][bits] = runs == 1 && sides >= 2 && sides <= 3 && !keep;
+        }
+    return table;
+}();
 
 // Distance to the nearest paper pixel, in pixels (3-4 chamfer, divided by three).
 std::vector<int> inkDepth(const Plane& m)
@@ -92,50 +133,58 @@ void drawBridge(Plane& m, const Bridge& b)
     }
 }
 
-} // namespace
+// A gap may be this many times as wide as the drawing's lines are: a pen lifted for
+// a moment leaves a gap that grows with the pen.
+constexpr double kGapPerWidth = 3;
 
-Plane skeletonOf(const Plane& mask)
+// Two ends further apart than this angle from where each one points are side by
+// side (hatching, parallel lines), not a corner whose strokes missed each other.
+const double kCornerCos = std::cos(70 * M_PI / 180);
+
+// The width most of the drawing's lines have: at each skeleton pixel, twice its depth
+// less one, plus one where a pixel beside it is as deep (an even width has no single
+// middle). The median, so solid areas and noise hardly count.
+double typicalWidth(const Plane& skeleton, const std::vector<int>& depth)
 {
-    Plane s = mask;
-    std::vector<int> active, doomed;
-    for (int i = 0; i < int(s.pixels.size()); ++i)
-        if (s.pixels[std::size_t(i)])
-            active.push_back(i);
-    for (bool changed = true; changed;) {
-        changed = false;
-        for (int pass = 0; pass < 2; ++pass) {
-            doomed.clear();
-            for (int p : active) {
-                const int x = p % s.width, y = p / s.width;
-                const Around a = around(s, x, y);
-                if (a.count < 2 || a.count > 6 || a.transitions != 1)
-                    continue;
-                const bool* n = a.n; // n[0] above, n[2] right, n[4] below, n[6] left
-                if (pass == 0 ? (n[0] && n[2] && n[4]) || (n[2] && n[4] && n[6])
-                              : (n[0] && n[2] && n[6]) || (n[0] && n[4] && n[6]))
-                    continue;
-                doomed.push_back(p);
+    const int w = skeleton.width;
+    std::vector<std::size_t> counts(64);
+    std::size_t total = 0;
+    for (int y = 0; y < skeleton.height; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (!skeleton.at(x, y))
+                continue;
+            const int d = depth[std::size_t(y * w + x)];
+            int width = 2 * d - 1;
+            for (int i : {0, 2, 4, 6}) {
+                const int nx = x + kDx[i], ny = y + kDy[i];
+                if (skeleton.contains(nx, ny) && !skeleton.at(nx, ny) && depth[std::size_t(ny * w + nx)] >= d) {
+                    ++width;
+                    break;
+                }
             }
-            for (int p : doomed)
-                s.pixels[std::size_t(p)] = 0;
-            changed |= !doomed.empty();
+            ++counts[std::size_t(std::min(width, 63))];
+            ++total;
         }
-        std::erase_if(active, [&](int p) { return !s.pixels[std::size_t(p)]; });
-    }
-    return s;
+    std::size_t seen = 0;
+    for (std::size_t width = 0; width < counts.size(); ++width)
+        if ((seen += counts[width]) * 2 > total)
+            return double(width);
+    return 0;
 }
 
-void closeGaps(Plane& mask, int maxGap)
-{
-    if (maxGap <= 0 || mask.width < 3 || mask.height < 3)
-        return;
-    const Plane skeleton = skeletonOf(mask);
-    const std::vector<int> depth = inkDepth(mask);
-    const int w = mask.width;
-    std::vector<Bridge> bridges;
-    std::vector<int> path;
+// The loose end of a line, where its skeleton stops, and the way it points.
+struct LooseEnd {
+    int x, y;
+    double dx, dy; // unit vector out of the line
+    int half;      // the line's half width there
+};
 
-    for (int y = 0; y < mask.height; ++y)
+std::vector<LooseEnd> looseEnds(const Plane& skeleton, const std::vector<int>& depth)
+{
+    const int w = skeleton.width;
+    std::vector<LooseEnd> ends;
+    std::vector<int> path;
+    for (int y = 0; y < skeleton.height; ++y)
         for (int x = 0; x < w; ++x) {
             if (!skeleton.at(x, y))
                 continue;
@@ -172,50 +221,181 @@ void closeGaps(Plane& mask, int maxGap)
             }
             if (spur || path.size() < 3)
                 continue;
-            double dx = x - path.back() % w, dy = y - path.back() / w;
+            const double dx = x - path.back() % w, dy = y - path.back() / w;
             const double len = std::hypot(dx, dy);
-            if (len < 2)
-                continue;
-            dx /= len;
-            dy /= len;
+            if (len >= 2)
+                ends.push_back({x, y, dx / len, dy / len, half});
+        }
+    return ends;
+}
 
-            // Look ahead: through the rest of the line's own ink, then across paper.
-            const double ownLimit = 2.0 * half + 3;
-            double bestGap = maxGap + 0.5;
-            int hitX = -1, hitY = -1;
-            for (double degrees : {0.0, -12.0, 12.0, -24.0, 24.0}) {
-                const double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
-                const double rx = dx * c - dy * s, ry = dx * s + dy * c;
-                bool inOwn = true;
-                double paperFrom = 0;
-                for (double t = 0.25; t <= ownLimit + maxGap + 1; t += 0.25) {
-                    const int sx = int(std::lround(x + rx * t)), sy = int(std::lround(y + ry * t));
-                    if (!mask.contains(sx, sy))
-                        break;
-                    const bool ink = mask.at(sx, sy);
-                    if (inOwn) {
-                        if (!ink) {
-                            inOwn = false;
-                            paperFrom = t;
-                        } else if (t > ownLimit) {
-                            break;
-                        }
-                        continue;
-                    }
-                    const double gap = t - paperFrom;
-                    if (gap >= bestGap)
-                        break;
-                    if (ink) {
-                        bestGap = gap;
-                        hitX = sx;
-                        hitY = sy;
-                        break;
-                    }
+// What a loose end can be joined to, and across how much paper.
+struct Reach {
+    double gap = std::numeric_limits<double>::infinity();
+    int x = -1, y = -1; // the ink (or border pixel) reached
+    int end = -1;       // or the other loose end
+    bool found() const { return x >= 0 || end >= 0; }
+};
+
+// Looks ahead of an end, along the line's own direction fanned out a little: through
+// the rest of the line's own ink, then across at most `limit` pixels of paper to the
+// nearest ink. The page's border counts as ink, so that paint cannot run along the
+// edge past a line that stops just short of it.
+Reach lookAhead(const Plane& mask, const LooseEnd& e, int limit)
+{
+    const double ownLimit = 2.0 * e.half + 3;
+    Reach best;
+    best.gap = limit + 0.5;
+    for (double degrees : {0.0, -12.0, 12.0, -24.0, 24.0}) {
+        const double a = degrees * M_PI / 180, c = std::cos(a), s = std::sin(a);
+        const double rx = e.dx * c - e.dy * s, ry = e.dx * s + e.dy * c;
+        bool inOwn = true;
+        double paperFrom = 0;
+        int lastX = e.x, lastY = e.y;
+        for (double t = 0.25; t <= ownLimit + limit + 1; t += 0.25) {
+            const int sx = int(std::lround(e.x + rx * t)), sy = int(std::lround(e.y + ry * t));
+            const bool inside = mask.contains(sx, sy);
+            if (inOwn) {
+                if (!inside) {
+                    if (degrees == 0)
+                        return Reach{}; // the line runs into the border: nothing to close
+                    break;
+                }
+                if (!mask.at(sx, sy)) {
+                    inOwn = false;
+                    paperFrom = t;
+                } else if (t > ownLimit) {
+                    break;
+                }
+            } else {
+                const double gap = t - paperFrom;
+                if (gap >= best.gap)
+                    break;
+                if (!inside || mask.at(sx, sy)) {
+                    best.gap = gap;
+                    best.x = inside ? sx : lastX;
+                    best.y = inside ? sy : lastY;
+                    break;
                 }
             }
-            if (hitX >= 0)
-                bridges.push_back({x, y, hitX, hitY, std::clamp(half - 1, 0, 2)});
+            lastX = sx;
+            lastY = sy;
         }
+    }
+    return best.found() ? best : Reach{};
+}
+
+// The paper crossed on the straight way from one end to another: one stretch of it
+// between their own ink, or nothing when there is no paper or other ink between.
+std::optional<double> paperBetween(const Plane& mask, const LooseEnd& a, const LooseEnd& b)
+{
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    double paperFrom = -1;
+    for (double t = 0.25; t < len; t += 0.25) {
+        const bool ink = mask.at(int(std::lround(a.x + (b.x - a.x) * t / len)), int(std::lround(a.y + (b.y - a.y) * t / len)));
+        if (!ink && paperFrom < 0)
+            paperFrom = t;
+        else if (ink && paperFrom >= 0) {
+            for (double u = t; u < len; u += 0.25) // the rest must be the other end's own ink
+                if (!mask.at(int(std::lround(a.x + (b.x - a.x) * u / len)), int(std::lround(a.y + (b.y - a.y) * u / len))))
+                    return std::nullopt;
+            return t - paperFrom;
+        }
+    }
+    return std::nullopt;
+}
+
+// For every end, the nearest other end that it points towards and that points back
+// at it, at most `limit` pixels of paper away: the two strokes of a corner where the
+// pen lifted before they met.
+void nearestPartners(const Plane& mask, const std::vector<LooseEnd>& ends, int limit, std::vector<Reach>& partner)
+{
+    std::vector<std::size_t> byRow(ends.size());
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        byRow[i] = i;
+    std::ranges::sort(byRow, {}, [&](std::size_t i) { return ends[i].y; });
+    for (std::size_t k = 0; k < byRow.size(); ++k) {
+        const LooseEnd& a = ends[byRow[k]];
+        for (std::size_t l = k + 1; l < byRow.size(); ++l) {
+            const LooseEnd& b = ends[byRow[l]];
+            const int reach = limit + a.half + b.half + 2;
+            if (b.y - a.y > reach)
+                break;
+            const double ux = b.x - a.x, uy = b.y - a.y, len = std::hypot(ux, uy);
+            if (len > reach || len == 0)
+                continue;
+            if ((a.dx * ux + a.dy * uy) / len < kCornerCos || -(b.dx * ux + b.dy * uy) / len < kCornerCos)
+                continue;
+            const std::optional<double> gap = paperBetween(mask, a, b);
+            if (!gap || *gap > limit + 0.5)
+                continue;
+            for (auto [from, to] : {std::pair{byRow[k], byRow[l]}, std::pair{byRow[l], byRow[k]}})
+                if (*gap < partner[from].gap) {
+                    partner[from].gap = *gap;
+                    partner[from].end = int(to);
+                }
+        }
+    }
+}
+
+} // namespace
+
+Plane skeletonOf(const Plane& mask)
+{
+    Plane s = mask;
+    std::vector<int> active, doomed;
+    for (int i = 0; i < int(s.pixels.size()); ++i)
+        if (s.pixels[std::size_t(i)])
+            active.push_back(i);
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int pass = 0; pass < 2; ++pass) {
+            doomed.clear();
+            for (int p : active)
+                if (kThinned[std::size_t(pass)][neighbours(s, p % s.width, p / s.width)])
+                    doomed.push_back(p);
+            for (int p : doomed)
+                s.pixels[std::size_t(p)] = 0;
+            changed |= !doomed.empty();
+        }
+        std::erase_if(active, [&](int p) { return !s.pixels[std::size_t(p)]; });
+    }
+    return s;
+}
+
+void closeGaps(Plane& mask, int maxGap)
+{
+    if (maxGap <= 0 || mask.width < 3 || mask.height < 3)
+        return;
+    const Plane skeleton = skeletonOf(mask);
+    const std::vector<int> depth = inkDepth(mask);
+    const int limit = std::min(maxGap, std::max(2, int(std::lround(kGapPerWidth * typicalWidth(skeleton, depth)))));
+    const std::vector<LooseEnd> ends = looseEnds(skeleton, depth);
+
+    std::vector<Reach> ahead(ends.size()), partner(ends.size());
+    for (std::size_t i = 0; i < ends.size(); ++i)
+        ahead[i] = lookAhead(mask, ends[i], limit);
+    nearestPartners(mask, ends, limit, partner);
+
+    // Two ends are joined to each other when each is the other's nearest partner and
+    // neither sees anything nearer ahead; every other end to what it sees ahead.
+    auto pairedWith = [&](std::size_t i) {
+        const int j = partner[i].end;
+        const bool paired = j >= 0 && partner[std::size_t(j)].end == int(i) && partner[i].gap <= ahead[i].gap &&
+                            partner[std::size_t(j)].gap <= ahead[std::size_t(j)].gap;
+        return paired ? j : -1;
+    };
+    std::vector<Bridge> bridges;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        const LooseEnd& e = ends[i];
+        if (const int j = pairedWith(i); j >= 0) {
+            const LooseEnd& other = ends[std::size_t(j)];
+            if (j > int(i)) // each pair once
+                bridges.push_back({e.x, e.y, other.x, other.y, std::clamp(std::min(e.half, other.half) - 1, 0, 2)});
+        } else if (ahead[i].found()) {
+            bridges.push_back({e.x, e.y, ahead[i].x, ahead[i].y, std::clamp(e.half - 1, 0, 2)});
+        }
+    }
     for (const Bridge& b : bridges)
         drawBridge(mask, b);
 }

@@ -4,17 +4,22 @@
 
 namespace lineart {
 
-// Closes gaps of up to maxGap pixels in the outlines of an ink mask, so that a fill
-// cannot leak through them: every loose end of a line (an end of its skeleton that
-// is not a short spur) looks ahead along the line's own direction, fanned out a
-// little, and is joined to the nearest ink it sees across at most maxGap pixels of
-// paper. Ends with nothing that close ahead (whiskers, the mouth of a cup) stay open.
-// Bridges are as thick as the line they continue.
+// Closes gaps in the outlines of an ink mask, so that a fill cannot leak through
+// them. Every loose end of a line (an end of its skeleton that is not a short spur)
+// looks ahead along the line's own direction, fanned out a little, and is joined to
+// the nearest ink it sees across the gap; the page's border counts as ink. Two ends
+// that point at each other within 70 degrees (the strokes of a corner where the pen
+// lifted) are joined end to end when neither sees anything nearer. A gap closes
+// when it is at most three times as wide as the drawing's typical line and at most
+// maxGap pixels; ends with nothing that close (whiskers, the mouth of a cup, hatching
+// side by side) stay open. Bridges are as thick as the line they continue.
 // Cost: a thinning of the ink (a few passes over the ink pixels, as many as the
-// thickest line is wide), one distance pass, and a short walk and a few rays per end.
+// thickest line is wide), one distance pass, and a short walk and a few rays per end;
+// ends are paired among those a few rows apart.
 void closeGaps(Plane& mask, int maxGap);
 
-// The one-pixel skeleton of an ink mask (Zhang and Suen's thinning).
+// The one-pixel skeleton of an ink mask (Guo and Hall's thinning, which unlike Zhang
+// and Suen's keeps lines two pixels thick on the diagonal whole).
 Plane skeletonOf(const Plane& mask);
 
 } // namespace lineart

@@ -58,6 +58,10 @@ Thresholds thresholdsFor(const Plane& flat)
 // Specks up to this many page pixels vanish; paper pockets up to it become ink.
 constexpr int kSpeckArea = 16;
 
+// The widest gap closed, as a share of the page's longer side: wider openings are
+// meant, whatever the lines' width.
+constexpr double kGapShare = 0.01;
+
 } // namespace
 
 Size fittedSize(int width, int height, int side)
@@ -84,7 +88,7 @@ Plane lineArt(const Plane& grey, int side)
     const Thresholds ink = thresholdsFor(measured);
     Plane mask = halveKeepingInk(inkMask(measured, ink.sure, ink.joined));
     removeSpecks(mask, kSpeckArea);
-    closeGaps(mask, std::max(2, int(std::lround(mask.width * 0.012))));
+    closeGaps(mask, std::max(2, int(std::lround(std::max(mask.width, mask.height) * kGapShare))));
     fillPinholes(mask, kSpeckArea);
     return mask;
 }

@@ -22,7 +22,8 @@ Size workingSize(int width, int height, int side = kPageSide);
 // Turns a grey picture (ink dark, paper light; see inkBrightness) into a colouring
 // page's ink mask at the fitted size: the paper flattened to white, lines found by
 // hysteresis at twice the page's resolution, halved keeping every line, specks
-// removed, gaps of up to about one percent of the width closed, pinholes filled.
+// removed, gaps closed (up to three line widths, at most one percent of the longer
+// side; the border counts as a line), pinholes filled.
 Plane lineArt(const Plane& grey, int side = kPageSide);
 
 // The page as a bitmap that keeps its file small: one bit a pixel, black and white.
