@@ -65,8 +65,8 @@ TEST(ShippedPages, AreBitmapsWithClosedAreasLargeEnoughForSmallHands)
         {"17 plane.bmp", 9, 1}, {"18 truck.bmp", 11, 2}, {"19 apple tree.bmp", 9, 2},
         {"20 mushrooms.bmp", 13, 2}, {"21 rainbow.bmp", 7, 2}, {"22 spring.bmp", 7, 2},
         {"23 summer.bmp", 11, 3}, {"24 autumn.bmp", 10, 2}, {"25 winter.bmp", 11, 2},
-        {"26 letter A - watermelon.bmp", 4, 1}, {"27 letter G - mushroom.bmp", 6, 1}, {"28 letter K - whale.bmp", 2, 1},
-        {"29 letter M - ball.bmp", 7, 1}, {"30 letter S - sun.bmp", 2, 1}, {"31 letter Ya - apple.bmp", 4, 1},
+        {"26 letter A - watermelon.bmp", 4, 1}, {"29 letter G - mushroom.bmp", 6, 1}, {"37 letter K - whale.bmp", 2, 1},
+        {"39 letter M - ball.bmp", 7, 1}, {"44 letter S - sun.bmp", 2, 1}, {"58 letter Ya - apple.bmp", 4, 1},
     };
     std::set<std::string> listed;
     for (const auto& entry : std::filesystem::directory_iterator(kData / "Images"))

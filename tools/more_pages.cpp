@@ -547,11 +547,11 @@ const std::vector<PageDrawing> kMore = {
     {"24 autumn.bmp", autumn},
     {"25 winter.bmp", winter},
     {"26 letter A - watermelon.bmp", letterA},
-    {"27 letter G - mushroom.bmp", letterG},
-    {"28 letter K - whale.bmp", letterK},
-    {"29 letter M - ball.bmp", letterM},
-    {"30 letter S - sun.bmp", letterS},
-    {"31 letter Ya - apple.bmp", letterYa},
+    {"29 letter G - mushroom.bmp", letterG},
+    {"37 letter K - whale.bmp", letterK},
+    {"39 letter M - ball.bmp", letterM},
+    {"44 letter S - sun.bmp", letterS},
+    {"58 letter Ya - apple.bmp", letterYa},
 };
 
 } // namespace
