@@ -16,8 +16,10 @@
 #include <functional>
 #include <string>
 
-#include "page_canvas.h"
+#include "alphabet_pages.h"
+#include "letters.h"
 #include "more_pages.h"
+#include "page_canvas.h"
 
 namespace {
 
@@ -365,9 +367,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: draw_pages FOLDER\n");
         return 2;
     }
+    if (!letters::fontInstalled()) {
+        std::fprintf(stderr, "draw_pages: the letters are drawn from Liberation Sans Bold; "
+                             "install it (Debian: fonts-liberation)\n");
+        return 1;
+    }
     const std::string folder = argv[1];
     std::vector<PageDrawing> all(std::begin(kPages), std::end(kPages));
     all.insert(all.end(), morePages().begin(), morePages().end());
+    all.insert(all.end(), alphabetPages().begin(), alphabetPages().end());
     for (const PageDrawing& page : all) {
         Canvas canvas;
         page.draw(canvas);

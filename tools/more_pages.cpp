@@ -1,6 +1,5 @@
 #include "more_pages.h"
-
-#include <QFont>
+#include "page_shapes.h"
 
 #include <cmath>
 
@@ -9,41 +8,6 @@ using namespace page_canvas;
 namespace {
 
 // ------------------------------------------------------------------ helpers
-
-void ellipse(Canvas& c, QPointF centre, double rx, double ry, bool overOthers = true)
-{
-    if (overOthers)
-        c.solid(Qt::white);
-    c.p.drawEllipse(centre, rx, ry);
-    c.hollow();
-}
-
-void dot(Canvas& c, QPointF centre, double r)
-{
-    c.solid(Qt::black);
-    c.p.drawEllipse(centre, r, r);
-    c.hollow();
-}
-
-void ground(Canvas& c, int y)
-{
-    c.p.drawLine(0, y, kSide, y);
-}
-
-void sun(Canvas& c, QPointF centre, double r)
-{
-    ellipse(c, centre, r, r);
-    for (int i = 0; i < 8; ++i) {
-        const double a = i * M_PI / 4;
-        c.p.drawLine(QPointF(centre.x() + (r + 12) * std::cos(a), centre.y() + (r + 12) * std::sin(a)),
-                     QPointF(centre.x() + (r + 32) * std::cos(a), centre.y() + (r + 32) * std::sin(a)));
-    }
-}
-
-void smile(Canvas& c, QPointF centre, double w)
-{
-    c.p.drawArc(QRectF(centre.x() - w / 2, centre.y() - w / 3, w, w / 1.5), 200 * 16, 140 * 16);
-}
 
 // A five-petal flower on a stem from (x, groundY) up to its middle.
 void tulip(Canvas& c, double x, double top, double groundY)
@@ -62,64 +26,6 @@ void tulip(Canvas& c, double x, double top, double groundY)
     cup.cubicTo(x - 25, top + 55, x - 40, top + 40, x - 35, top);
     c.p.drawPath(cup);
     c.hollow();
-}
-
-void apple(Canvas& c, QPointF at, double r)
-{
-    QPainterPath body;
-    body.moveTo(at.x(), at.y() - r * 0.75);
-    body.cubicTo(at.x() + r * 0.6, at.y() - r * 1.2, at.x() + r * 1.3, at.y() - r * 0.5, at.x() + r * 0.9, at.y() + r * 0.5);
-    body.cubicTo(at.x() + r * 0.6, at.y() + r * 1.1, at.x() + r * 0.2, at.y() + r * 1.0, at.x(), at.y() + r * 0.85);
-    body.cubicTo(at.x() - r * 0.2, at.y() + r * 1.0, at.x() - r * 0.6, at.y() + r * 1.1, at.x() - r * 0.9, at.y() + r * 0.5);
-    body.cubicTo(at.x() - r * 1.3, at.y() - r * 0.5, at.x() - r * 0.6, at.y() - r * 1.2, at.x(), at.y() - r * 0.75);
-    c.solid(Qt::white);
-    c.p.drawPath(body);
-    c.hollow();
-    c.p.drawLine(QPointF(at.x(), at.y() - r * 0.75), QPointF(at.x() + r * 0.15, at.y() - r * 1.15));
-    drawLoop(c.p, {at.x() + r * 0.1, at.y() - r * 1.0}, {at.x() + r * 0.4, at.y() - r * 1.4},
-             {at.x() + r * 0.8, at.y() - r * 1.3}, {at.x() + r * 0.9, at.y() - r * 1.25},
-             {at.x() + r * 0.6, at.y() - r * 0.95}, {at.x() + r * 0.3, at.y() - r * 0.9});
-}
-
-void mushroom(Canvas& c, QPointF base, double size)
-{
-    const double s = size;
-    c.p.drawRoundedRect(QRectF(base.x() - 0.28 * s, base.y() - 0.9 * s, 0.56 * s, 0.9 * s), 0.2 * s, 0.2 * s);
-    QPainterPath cap;
-    cap.moveTo(base.x() - 0.8 * s, base.y() - 0.8 * s);
-    cap.cubicTo(base.x() - 0.8 * s, base.y() - 1.7 * s, base.x() + 0.8 * s, base.y() - 1.7 * s, base.x() + 0.8 * s, base.y() - 0.8 * s);
-    cap.closeSubpath();
-    c.solid(Qt::white);
-    c.p.drawPath(cap);
-    c.hollow();
-    for (QPointF spot : {QPointF(-0.4, -1.05), QPointF(0.05, -1.3), QPointF(0.45, -1.0)})
-        c.p.drawEllipse(QPointF(base.x() + spot.x() * s, base.y() + spot.y() * s), 0.12 * s, 0.1 * s);
-}
-
-void ball(Canvas& c, QPointF centre, double r)
-{
-    ellipse(c, centre, r, r);
-    c.p.drawLine(QPointF(centre.x() - r, centre.y()), QPointF(centre.x() + r, centre.y()));
-    c.p.drawArc(QRectF(centre.x() - r * 0.45, centre.y() - r, r * 0.9, 2 * r), 90 * 16, 180 * 16);
-    c.p.drawArc(QRectF(centre.x() - r * 0.45, centre.y() - r, r * 0.9, 2 * r), -90 * 16, 180 * 16);
-}
-
-// A capital letter of the alphabet from the shipped font's outlines, drawn as an
-// outline a child colours in, in the left half of the page.
-void letter(Canvas& c, const char* utf8)
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setBold(true);
-    font.setPixelSize(400);
-    QPainterPath glyph;
-    glyph.addText(0, 0, font, QString::fromUtf8(utf8));
-    const QRectF box = glyph.boundingRect();
-    const double scale = std::min(250 / box.width(), 330 / box.height()); // fits 250 × 330
-    QTransform place;
-    place.translate(150, 300);
-    place.scale(scale, scale);
-    place.translate(-box.center().x(), -box.center().y());
-    c.p.drawPath(place.map(glyph));
 }
 
 // ------------------------------------------------------------------ animals
@@ -462,74 +368,6 @@ void winter(Canvas& c)
         }
 }
 
-// ------------------------------------------------------------------ the alphabet
-
-void letterA(Canvas& c) // А: арбуз, a slice of watermelon
-{
-    letter(c, "А");
-    auto& p = c.p;
-    QPainterPath slice;
-    slice.moveTo(305, 250);
-    slice.cubicTo(315, 500, 585, 500, 595, 250);
-    slice.closeSubpath();
-    p.drawPath(slice);
-    QPainterPath rind;
-    rind.moveTo(335, 250);
-    rind.cubicTo(345, 460, 555, 460, 565, 250);
-    p.drawPath(rind);
-    for (QPointF s : {QPointF(390, 300), QPointF(450, 350), QPointF(510, 300), QPointF(450, 280)})
-        dot(c, s, 8);
-}
-
-void letterG(Canvas& c) // Г: гриб
-{
-    letter(c, "Г");
-    mushroom(c, {440, 470}, 140);
-    c.p.drawLine(300, 470, 590, 470);
-}
-
-void letterK(Canvas& c) // К: кит
-{
-    letter(c, "К");
-    auto& p = c.p;
-    QPainterPath whale;
-    whale.moveTo(310, 340);
-    whale.cubicTo(310, 220, 500, 220, 530, 330);
-    whale.lineTo(580, 290);
-    whale.lineTo(570, 380);
-    whale.lineTo(530, 360);
-    whale.cubicTo(480, 420, 320, 420, 310, 340);
-    p.drawPath(whale);
-    dot(c, {360, 310}, 8);
-    smile(c, {350, 350}, 40);
-    p.drawLine(410, 240, 410, 190);                       // the spout
-    p.drawArc(QRectF(370, 150, 40, 50), 0, 180 * 16);
-    p.drawArc(QRectF(410, 150, 40, 50), 0, 180 * 16);
-    waves(p, 470, 300, 75);
-}
-
-void letterM(Canvas& c) // М: мяч
-{
-    letter(c, "М");
-    ball(c, {450, 320}, 125);
-    c.p.drawLine(300, 455, 590, 455);
-}
-
-void letterS(Canvas& c) // С: солнце
-{
-    letter(c, "С");
-    sun(c, {450, 300}, 95);
-    dot(c, {420, 280}, 10);
-    dot(c, {480, 280}, 10);
-    smile(c, {450, 330}, 60);
-}
-
-void letterYa(Canvas& c) // Я: яблоко
-{
-    letter(c, "Я");
-    apple(c, {450, 330}, 110);
-}
-
 const std::vector<PageDrawing> kMore = {
     {"11 dog.bmp", dog},
     {"12 hare.bmp", hare},
@@ -546,12 +384,6 @@ const std::vector<PageDrawing> kMore = {
     {"23 summer.bmp", summer},
     {"24 autumn.bmp", autumn},
     {"25 winter.bmp", winter},
-    {"26 letter A - watermelon.bmp", letterA},
-    {"29 letter G - mushroom.bmp", letterG},
-    {"37 letter K - whale.bmp", letterK},
-    {"39 letter M - ball.bmp", letterM},
-    {"44 letter S - sun.bmp", letterS},
-    {"58 letter Ya - apple.bmp", letterYa},
 };
 
 } // namespace

@@ -4,6 +4,6 @@
 
 #include <vector>
 
-// The pages after the first ten: animals, vehicles, nature, the seasons, and letters
-// of the alphabet, each beside a picture of a word that begins with it.
+// The pages after the first ten and before the alphabet: animals, vehicles, nature,
+// the seasons.
 const std::vector<PageDrawing>& morePages();
