@@ -1,6 +1,8 @@
 // Draws the colouring pages shipped in data/Images: black outlines three pixels wide,
 // no anti-aliasing, large closed areas. Run from the project folder:
 //     build/tools/draw_pages data/Images
+// The data tests redraw them all and compare: a drawing changed here needs its page
+// redrawn and committed with it.
 // Pages that are only black and white are written as 1-bit BMP files, the rest as
 // 24-bit ones.
 #include "lineart/components.h"
