@@ -7,6 +7,7 @@
 // 24-bit ones.
 #include "lineart/components.h"
 #include "raster/bmp_codec.h"
+#include "raster/error.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -385,8 +386,14 @@ int main(int argc, char** argv)
         inkSmallAreas(canvas.image);
         const std::string path = folder + "/" + page.file;
         // The house, the first page a child sees, is the 24-bit one.
-        raster::writeBmpFile(std::string(page.file) == "01 house.bmp" ? trueColour(canvas.image) : oneBit(canvas.image),
-                             path);
+        try {
+            raster::writeBmpFile(std::string(page.file) == "01 house.bmp" ? trueColour(canvas.image)
+                                                                          : oneBit(canvas.image),
+                                 path);
+        } catch (const raster::Error& e) {
+            std::fprintf(stderr, "draw_pages: %s\n", e.what());
+            return 1;
+        }
         std::printf("%s\n", path.c_str());
     }
     return 0;
