@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <atomic>
 #include <random>
 
 namespace {
@@ -54,8 +55,9 @@ const QString& scanFile()
 void oursImport(benchmark::State& state)
 {
     for (auto _ : state) {
-        const std::vector<QImage> pictures = importer::readPictures(scanFile(), 1400);
-        const std::vector<std::uint8_t> bytes = raster::encodeBmp(importer::colouringPage(pictures.front()));
+        const std::atomic<bool> never = false;
+        const QImage picture = importer::PictureFile::open(scanFile(), never)->page(0, 1400);
+        const std::vector<std::uint8_t> bytes = raster::encodeBmp(importer::colouringPage(picture));
         benchmark::DoNotOptimize(bytes.data());
     }
 }

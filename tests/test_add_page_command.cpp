@@ -4,9 +4,17 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <sys/resource.h>
 
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
 
@@ -33,9 +41,10 @@ protected:
     }
     QString module() const { return folder() + QStringLiteral("/pimbola-import.so"); }
 
-    Outcome run(const QStringList& arguments) const
+    // The program started as a command, with no display at all. `inChild` runs in the
+    // child process before the program starts: limits are set there.
+    void start(QProcess& p, const QStringList& arguments, const std::function<void()>& inChild = {}) const
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY")); // a command needs no display
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -43,13 +52,35 @@ protected:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder()); // keeps Qt quiet on stderr
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(folder());
+        if (inChild)
+            p.setChildProcessModifier(inChild);
         p.start(folder() + QStringLiteral("/pimbola"), arguments);
-        EXPECT_TRUE(p.waitForFinished(60000));
+    }
+    static Outcome finish(QProcess& p)
+    {
+        EXPECT_TRUE(p.waitForFinished(120000));
         Outcome r;
         r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
         r.out = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
         r.err = QString::fromUtf8(p.readAllStandardError());
         return r;
+    }
+    Outcome run(const QStringList& arguments, const std::function<void()>& inChild = {}) const
+    {
+        QProcess p;
+        start(p, arguments, inChild);
+        return finish(p);
+    }
+    // Everything in the pages folder, hidden files included.
+    QStringList pages() const
+    {
+        return QDir(images()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    static QByteArray readAll(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     QString picture(const QString& name) const
@@ -138,8 +169,9 @@ TEST_F(AddPageCommand, AnswersLikeACommandLineProgram)
         {{QStringLiteral("--help")}, 0, "--add-page", ""},
         {{QStringLiteral("--version")}, 0, "pimbola 1.0", ""},
         {{QStringLiteral("--add-page")}, 1, "", "needs at least one FILE"},
-        {{QStringLiteral("--colour-everything")}, 1, "", "Unknown option"},
-        {{QStringLiteral("cat.png")}, 1, "", "nothing to do"},
+        {{QStringLiteral("--add-page"), QStringLiteral("--colour-everything"), QStringLiteral("cat.png")}, 1, "",
+         "Unknown option"},
+        {{QStringLiteral("-style"), QStringLiteral("fusion"), QStringLiteral("--version")}, 0, "pimbola 1.0", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -150,5 +182,131 @@ TEST_F(AddPageCommand, AnswersLikeACommandLineProgram)
     }
     EXPECT_TRUE(QDir(images()).entryList(QDir::Files).isEmpty());
 }
+
+// Qt's own options, as a desktop or a session manager passes them, and anything else
+// that is not the program's own: the window opens (and here stays open).
+TEST_F(AddPageCommand, QtsOptionsAndOtherArgumentsOpenTheWindow)
+{
+    const QStringList cases[] = {
+        {QStringLiteral("-style"), QStringLiteral("fusion")},
+        {QStringLiteral("-session"), QStringLiteral("10d4c1a2b3000171234567890100000012340001")},
+        {QStringLiteral("-platform"), QStringLiteral("offscreen")},
+        {QStringLiteral("cat.png")},
+    };
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder());
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (const QStringList& arguments : cases) {
+        runs.push_back(std::make_unique<QProcess>());
+        runs.back()->setProcessEnvironment(env);
+        runs.back()->start(folder() + QStringLiteral("/pimbola"), arguments);
+    }
+    QThread::sleep(3); // a command ends at once; the window waits for its user
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(cases[i].join(u' ').toStdString());
+        EXPECT_EQ(runs[i]->state(), QProcess::Running) << runs[i]->readAllStandardError().toStdString();
+        runs[i]->kill();
+        runs[i]->waitForFinished();
+    }
+}
+
+// Runs started at the same time never take the same name: each page is linked to its
+// name, which fails when the name is taken, never replaces.
+TEST_F(AddPageCommand, ParallelRunsNeverShareANameAndEveryPageIsWhole)
+{
+    const QString cat = picture(QStringLiteral("cat.png"));
+    constexpr int kRuns = 4;
+    std::vector<std::unique_ptr<QProcess>> runs;
+    for (int i = 0; i < kRuns; ++i) {
+        runs.push_back(std::make_unique<QProcess>());
+        start(*runs.back(), {QStringLiteral("--add-page"), cat, cat});
+    }
+    QStringList printed;
+    for (auto& p : runs) {
+        const Outcome r = finish(*p);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        printed << r.out;
+    }
+    printed.sort();
+    QStringList expected = {images() + QStringLiteral("/cat.bmp")};
+    for (int n = 2; n <= 2 * kRuns; ++n)
+        expected << images() + QStringLiteral("/cat %1.bmp").arg(n);
+    expected.sort();
+    EXPECT_EQ(printed, expected);
+    EXPECT_EQ(pages().size(), 2 * kRuns);
+    const QByteArray first = readAll(expected[0]);
+    for (const QString& page : expected)
+        EXPECT_EQ(readAll(page), first) << page.toStdString();
+}
+
+// A write that fails (here: the file size limit) leaves nothing in the folder, not
+// even a hidden file, and names the system's reason.
+TEST_F(AddPageCommand, AFailedWriteLeavesNothingBehind)
+{
+    const QString cat = picture(QStringLiteral("cat.png"));
+    const Outcome r = run({QStringLiteral("--add-page"), cat}, [] {
+        ::signal(SIGXFSZ, SIG_IGN); // the write fails instead of ending the program
+        const rlimit small = {10000, 10000};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    });
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_TRUE(r.err.contains(cat + QStringLiteral(": cannot write into the folder ") + images() +
+                               QStringLiteral(": File too large")))
+        << r.err.toStdString();
+    EXPECT_EQ(pages(), QStringList());
+}
+
+#if !defined(__SANITIZE_ADDRESS__) // its shadow memory needs terabytes of address space
+// A picture or a PDF of any size is made into pages in about the memory of one page:
+// run under an address space limit far below what holding them whole would take.
+TEST_F(AddPageCommand, LargeFilesAreMadeIntoPagesWithinFixedMemory)
+{
+    constexpr rlim_t kLimit = rlim_t(350) << 20;
+    const auto limited = [] {
+        const rlimit limit = {kLimit, kLimit};
+        ::setrlimit(RLIMIT_AS, &limit);
+    };
+    {
+        SCOPED_TRACE("a 300-page PDF, each page 1400 x 280 pixels when drawn: 470 MB for all");
+        const QString book = folder() + QStringLiteral("/book.pdf");
+        QPdfWriter pdf(book);
+        pdf.setPageSize(QPageSize(QSizeF(1000, 200), QPageSize::Point));
+        pdf.setPageMargins(QMarginsF());
+        pdf.setResolution(72);
+        QPainter p(&pdf);
+        for (int i = 0; i < 300; ++i) {
+            if (i > 0)
+                pdf.newPage();
+            p.setPen(QPen(Qt::black, 3));
+            p.drawEllipse(QRectF(20, 20, 960, 160));
+            p.drawText(QRectF(0, 0, 1000, 200), Qt::AlignCenter, QString::number(i + 1));
+        }
+        p.end();
+        const Outcome r = run({QStringLiteral("--add-page"), book}, limited);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        ASSERT_EQ(r.out.size(), 300);
+        EXPECT_EQ(r.out.back(), images() + QStringLiteral("/book page 300.bmp"));
+    }
+    {
+        SCOPED_TRACE("a grey PNG of 16000 x 12000: 192 MB whole, 768 MB in 32 bits");
+        const QString scan = folder() + QStringLiteral("/scan.png");
+        {
+            QImage image(16000, 12000, QImage::Format_Grayscale8);
+            image.fill(255);
+            QPainter p(&image);
+            for (const QRect& line : {QRect(2000, 2000, 12000, 60), QRect(2000, 9940, 12000, 60),
+                                      QRect(2000, 2000, 60, 8000), QRect(13940, 2000, 60, 8000)})
+                p.fillRect(line, Qt::black);
+            p.end();
+            ASSERT_TRUE(image.save(scan));
+        }
+        const Outcome r = run({QStringLiteral("--add-page"), scan}, limited);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, QStringList{images() + QStringLiteral("/scan.bmp")});
+    }
+}
+#endif
 
 } // namespace

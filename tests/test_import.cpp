@@ -3,15 +3,20 @@
 #include "import/importer.h"
 #include "lineart/line_art.h"
 #include "raster/bmp_codec.h"
+#include "raster/error.h"
 #include "raster/fill.h"
 #include "support/bytes.h"
 #include "support/line_drawing.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QPdfWriter>
 #include <QSvgGenerator>
 #include <gtest/gtest.h>
+
+#include <thread>
+#include <unistd.h>
 
 inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
 
@@ -149,6 +154,20 @@ TEST(ImportedPages, GapsOfAboutOnePercentCloseAndWiderOnesStayOpen)
 
 // ------------------------------------------------------------------ files
 
+// A GIF picture's headers for that size, with one scrap of picture data.
+QByteArray gifHeader(int width, int height)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("GIF89a", 6);
+    out << quint16(width) << quint16(height) << quint8(0x80) << quint8(0) << quint8(0); // two colours
+    out << quint8(0) << quint8(0) << quint8(0) << quint8(255) << quint8(255) << quint8(255);
+    out << quint8(',') << quint16(0) << quint16(0) << quint16(width) << quint16(height) << quint8(0);
+    out.writeRawData("\x02\x02\x4c\x01\x00;", 6);
+    return bytes;
+}
+
 class ImportFiles : public ::testing::Test {
 protected:
     testing_support::TempDir dir;
@@ -199,7 +218,42 @@ protected:
         }
         return in(name);
     }
-    QStringList written() const { return QDir(pages()).entryList(QDir::Files, QDir::Name); }
+    // A PDF whose pages only a password opens: the standard security handler with a
+    // user password that is not empty.
+    QString writeEncryptedPdf(const QString& name) const
+    {
+        const QString path = writePdf(name, 1);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const qsizetype trailer = bytes.indexOf("<<", bytes.lastIndexOf("trailer")) + 2;
+        bytes.insert(trailer, " /Encrypt << /Filter /Standard /V 1 /R 2 /O <" + QByteArray(64, '1') + "> /U <"
+                                  + QByteArray(64, '2') + "> /P -4 >> /ID [<" + QByteArray(32, '3') + "> <"
+                                  + QByteArray(32, '3') + ">] ");
+        file.seek(0);
+        file.write(bytes);
+        return path;
+    }
+    // Page `page` (from 1) of a PDF loses its width: Poppler reads it, but it has no size.
+    void breakPdfPage(const QString& pdf, int page) const
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const QByteArray box = "/MediaBox [0 0 1000";
+        qsizetype at = -1;
+        for (int i = 0; i < page; ++i)
+            at = bytes.indexOf(box, at + 1);
+        ASSERT_GE(at, 0);
+        bytes.replace(at, box.size(), "/MediaBox [0 0 0000"); // same length: the offsets hold
+        file.seek(0);
+        file.write(bytes);
+    }
+    // Everything in the pages folder, hidden files included.
+    QStringList written() const
+    {
+        return QDir(pages()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
 };
 
 TEST_F(ImportFiles, EveryReadableKindBecomesAPageWithTheDrawingsAreas)
@@ -232,10 +286,7 @@ TEST_F(ImportFiles, EveryReadableKindBecomesAPageWithTheDrawingsAreas)
 TEST_F(ImportFiles, TakenNamesGetANumberAndNothingIsOverwritten)
 {
     const QString picture = writeImage(QStringLiteral("cat.png"), "PNG");
-    QFile taken(pages() + QStringLiteral("/cat.bmp"));
-    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
-    taken.write("mine");
-    taken.close();
+    writeText(QStringLiteral("pages/cat.bmp"), "mine");
     writeText(QStringLiteral("pages/cat 3.bmp"), "mine too");
     const QString hidden = writeImage(QStringLiteral(".secret.png"), "PNG");
     // A shipped page of that name would be hidden by the new one: taken as well.
@@ -243,12 +294,27 @@ TEST_F(ImportFiles, TakenNamesGetANumberAndNothingIsOverwritten)
     QDir().mkpath(shipped);
     writeText(QStringLiteral("shipped/dog.bmp"), "shipped");
     const QString dog = writeImage(QStringLiteral("dog.png"), "PNG");
+    // A dangling link holds its name, and the page is never written through it.
+    const QString bird = writeImage(QStringLiteral("bird.png"), "PNG");
+    const QString nowhere = in(QStringLiteral("nowhere.bmp"));
+    ASSERT_TRUE(QFile::link(nowhere, pages() + QStringLiteral("/bird.bmp")));
+    // A name is a name, "%1" included.
+    const QString sale = writePdf(QStringLiteral("sale%1.pdf"), 1);
 
-    const importer::Outcome outcome = importer::importFiles({picture, picture, hidden, dog}, pages(), {shipped, pages()});
-    EXPECT_EQ(outcome.written, (QStringList{pages() + QStringLiteral("/cat 2.bmp"), pages() + QStringLiteral("/cat 4.bmp"),
-                                            pages() + QStringLiteral("/secret.bmp"), pages() + QStringLiteral("/dog 2.bmp")}));
+    const importer::Outcome outcome =
+        importer::importFiles({picture, picture, hidden, dog, bird, sale, sale}, pages(), {shipped, pages()});
+    EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(u'\n').toStdString();
+    const QStringList names = {QStringLiteral("cat 2.bmp"),  QStringLiteral("cat 4.bmp"),    QStringLiteral("secret.bmp"),
+                               QStringLiteral("dog 2.bmp"),  QStringLiteral("bird 2.bmp"),   QStringLiteral("sale%1.bmp"),
+                               QStringLiteral("sale%1 2.bmp")};
+    QStringList paths;
+    for (const QString& name : names)
+        paths << pages() + u'/' + name;
+    EXPECT_EQ(outcome.written, paths);
     EXPECT_EQ(testing_support::readFile((dir.path() / "pages/cat.bmp")), testing_support::Bytes({'m', 'i', 'n', 'e'}));
     EXPECT_EQ(testing_support::readFile((dir.path() / "pages/cat 3.bmp")).size(), 8u);
+    EXPECT_EQ(QFileInfo(pages() + QStringLiteral("/bird.bmp")).symLinkTarget(), nowhere);
+    EXPECT_FALSE(QFileInfo::exists(nowhere));
 }
 
 TEST_F(ImportFiles, AFileThatCannotBeReadIsNamedWithItsReasonAndTheOthersStillCome)
@@ -263,7 +329,11 @@ TEST_F(ImportFiles, AFileThatCannotBeReadIsNamedWithItsReasonAndTheOthersStillCo
         {writeText(QStringLiteral("notes.txt"), "just some words\n"), "not a picture this program can read"},
         {writeText(QStringLiteral("broken.pdf"), "%PDF-1.4\nnothing else"), "not a PDF file that can be read"},
         {writeText(QStringLiteral("broken.svg"), "<svg"), "not an SVG picture that can be read"},
-        {writeText(QStringLiteral("cut.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), ""},
+        {writeText(QStringLiteral("cut.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), "Unable to read image data"},
+        {writeEncryptedPdf(QStringLiteral("locked.pdf")), "the PDF file is protected by a password"},
+        // Its header alone: refused before anything is decoded.
+        {writeText(QStringLiteral("huge.gif"), gifHeader(40000, 40000)),
+         "the picture is too large to make into a page (40000 × 40000 pixels)"},
         {QString::fromStdString(dir.path().string()), "it is a folder"},
     };
     QStringList files;
@@ -282,13 +352,113 @@ TEST_F(ImportFiles, AFileThatCannotBeReadIsNamedWithItsReasonAndTheOthersStillCo
     EXPECT_EQ(written(), QStringList{QStringLiteral("good.bmp")});
 }
 
-TEST_F(ImportFiles, AFolderThatCannotBeWrittenIsAFailureNotASilentLoss)
+TEST_F(ImportFiles, APdfPageThatCannotBeDrawnIsNamedAndTheOtherPagesStillCome)
+{
+    const QString book = writePdf(QStringLiteral("book.pdf"), 3);
+    breakPdfPage(book, 2);
+    const importer::Outcome outcome = importer::importFiles({book}, pages());
+    EXPECT_EQ(outcome.written, (QStringList{pages() + QStringLiteral("/book page 1.bmp"),
+                                            pages() + QStringLiteral("/book page 3.bmp")}));
+    EXPECT_EQ(outcome.failures, QStringList{book + QStringLiteral(": page 2 of the PDF file has no size")});
+    EXPECT_EQ(written(), (QStringList{QStringLiteral("book page 1.bmp"), QStringLiteral("book page 3.bmp")}));
+}
+
+// Each way a picture larger than the page is read: PNG a row at a time (grey, with
+// transparency, with a palette), JPEG shrunk by its decoder, the others read whole and
+// shrunk a band at a time. The page must be as good as from a picture of page size.
+TEST_F(ImportFiles, LargePicturesAreReadAtThePagesSizeAndKeepEveryArea)
+{
+    const QImage drawing = testing_support::spoiltPicture({.width = 3000, .lineWidth = 4});
+    QImage onClear = drawing.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < onClear.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(onClear.scanLine(y));
+        for (int x = 0; x < onClear.width(); ++x)
+            row[x] = qRgba(0, 0, 0, 255 - qGray(row[x]));
+    }
+    const struct {
+        const char* name;
+        QImage picture;
+        const char* format;
+    } cases[] = {
+        {"grey.png", drawing.convertToFormat(QImage::Format_Grayscale8), "PNG"},
+        {"clear.png", onClear, "PNG"},
+        {"palette.png", drawing.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither), "PNG"},
+        {"colour.png", drawing.convertToFormat(QImage::Format_RGB888), "PNG"},
+        {"photo.jpg", drawing, "JPEG"},
+        {"grey.bmp", drawing.convertToFormat(QImage::Format_Grayscale8), "BMP"},
+        {"scan.tiff", drawing, "TIFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = in(QString::fromLatin1(c.name));
+        ASSERT_TRUE(c.picture.save(path, c.format));
+        const importer::Outcome outcome = importer::importFiles({path}, pages());
+        ASSERT_EQ(outcome.written.size(), 1) << outcome.failures.join(u'\n').toStdString();
+        const raster::Bitmap page = raster::readBmpFile(outcome.written[0].toStdString());
+        EXPECT_EQ(page.width(), 700);
+        EXPECT_EQ(page.height(), 525);
+        expectCleanAreas(page, 4);
+    }
+}
+
+TEST_F(ImportFiles, ACancelledImportKeepsThePagesMadeAndMakesNoMore)
+{
+    const QString book = writePdf(QStringLiteral("book.pdf"), 6);
+    const std::unique_ptr<importer::ImportJob> job = importer::startImport({book}, pages());
+    EXPECT_EQ(job->pageCount(), 6);
+    importer::Outcome outcome;
+    ASSERT_TRUE(job->makeNextPage(outcome));
+    ASSERT_TRUE(job->makeNextPage(outcome));
+    // From another thread, while the third page is being made: that page comes
+    // whole or not at all.
+    std::thread cancelling([&] { job->cancel(); });
+    while (job->makeNextPage(outcome)) {
+    }
+    cancelling.join();
+    EXPECT_FALSE(job->makeNextPage(outcome));
+    EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(u'\n').toStdString();
+    ASSERT_GE(outcome.written.size(), 2);
+    EXPECT_LE(outcome.written.size(), 3);
+    QStringList names;
+    for (const QString& path : outcome.written) {
+        names << QFileInfo(path).fileName();
+        EXPECT_EQ(raster::readBmpFile(path.toStdString()).width(), 700);
+    }
+    EXPECT_EQ(written(), names) << "nothing else in the folder, hidden or not";
+}
+
+// The reason is the system's own. Permissions hold only for a normal user: as root
+// those cases are left to the Import.AsANormalUser run.
+TEST_F(ImportFiles, AFolderThatCannotBeMadeOrWrittenIsRefusedWithTheSystemsReason)
 {
     const QString picture = writeImage(QStringLiteral("cat.png"), "PNG");
-    const importer::Outcome outcome = importer::importFiles({picture}, picture + QStringLiteral("/pages")); // under a file
-    EXPECT_TRUE(outcome.written.isEmpty());
-    ASSERT_EQ(outcome.failures.size(), 1);
-    EXPECT_TRUE(outcome.failures[0].contains(QStringLiteral("cannot write"))) << outcome.failures[0].toStdString();
+    const QString locked = in(QStringLiteral("locked"));
+    QDir().mkpath(locked);
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+    const struct {
+        const char* name;
+        QString folder;
+        const char* reason;
+        bool permissions;
+    } cases[] = {
+        {"under a file", picture + QStringLiteral("/pages"), "cannot make the folder %1: Not a directory", false},
+        {"in a folder that cannot be written", locked + QStringLiteral("/pages"),
+         "cannot make the folder %1: Permission denied", true},
+        {"a folder that cannot be written", locked, "cannot write into the folder %1: Permission denied", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.permissions && geteuid() == 0)
+            continue;
+        try {
+            const importer::Outcome outcome = importer::importFiles({picture}, c.folder);
+            ADD_FAILURE() << "imported: " << outcome.written.join(u' ').toStdString();
+        } catch (const raster::Error& e) {
+            EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8(c.reason).arg(c.folder));
+        }
+    }
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(QDir(locked).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty());
 }
 
 } // namespace

@@ -7,10 +7,18 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <string_view>
 
-bool wantsCommandLine(int argc, char**)
+bool wantsCommandLine(int argc, char** argv)
 {
-    return argc > 1;
+    // Only the program's own options: Qt's (-style, -session, -platform, …) and
+    // anything else are the window's, as a desktop or a session manager passes them.
+    static constexpr std::string_view kOwnOptions[] = {"--add-page", "--help", "-h", "--help-all", "--version", "-v"};
+    for (int i = 1; i < argc; ++i)
+        for (std::string_view option : kOwnOptions)
+            if (argv[i] == option)
+                return true;
+    return false;
 }
 
 int runCommandLine(int argc, char** argv)
@@ -42,17 +50,23 @@ int runCommandLine(int argc, char** argv)
         return 1;
     }
     const ProgramFolders folders = ProgramFolders::choose();
-    importer::Outcome outcome;
+    const QString program = QCoreApplication::applicationName();
+    std::unique_ptr<importer::ImportJob> job;
     try {
-        outcome = importer::importThroughModule(files, folders.userPagesFolder(), folders.pageFolders());
+        job = importer::startImportThroughModule(files, folders.userPagesFolder(), folders.pageFolders());
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), e.what());
+        std::fprintf(stderr, "%s: %s\n", qPrintable(program), e.what());
         return 1;
     }
-    for (const QString& page : outcome.written)
-        std::printf("%s\n", qPrintable(page));
-    for (const QString& failure : outcome.failures)
-        std::fprintf(stderr, "%s: cannot import %s\n", qPrintable(QCoreApplication::applicationName()),
-                     qPrintable(failure));
-    return outcome.failures.isEmpty() ? 0 : 1;
+    // Each page is named as soon as it is in the folder.
+    bool failed = false;
+    for (importer::Outcome step; job->makeNextPage(step); step = {}) {
+        for (const QString& page : step.written)
+            std::printf("%s\n", qPrintable(page));
+        std::fflush(stdout);
+        for (const QString& failure : step.failures)
+            std::fprintf(stderr, "%s: cannot import %s\n", qPrintable(program), qPrintable(failure));
+        failed = failed || !step.failures.isEmpty();
+    }
+    return failed ? 1 : 0;
 }

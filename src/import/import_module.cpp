@@ -1,11 +1,13 @@
 #include "import/import_module.h"
 
+#include "messages.h"
 #include "raster/error.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QMutex>
 
 namespace importer {
 
@@ -27,9 +29,11 @@ QStringList candidatePaths()
             QDir::cleanPath(programDir.filePath(QStringLiteral(PIMBOLA_INSTALLED_MODULE_DIR "/") + file))};
 }
 
-ImportEntry loadEntry()
+StartImportEntry loadEntry()
 {
-    static ImportEntry entry = nullptr;
+    static QMutex loading;
+    static StartImportEntry entry = nullptr;
+    const QMutexLocker locked(&loading);
     if (entry)
         return entry;
     QString reason;
@@ -37,24 +41,27 @@ ImportEntry loadEntry()
         if (!QFileInfo::exists(path))
             continue;
         QLibrary module(path); // never unloaded: the readers it loads stay in use
-        entry = reinterpret_cast<ImportEntry>(module.resolve(kImportEntryName));
+        entry = reinterpret_cast<StartImportEntry>(module.resolve(kStartImportEntryName));
         if (entry)
             return entry;
         reason = module.errorString();
         break;
     }
     if (reason.isEmpty())
-        reason = QStringLiteral("%1 is missing").arg(QStringLiteral(PIMBOLA_IMPORT_MODULE_FILE));
-    throw raster::Error(QStringLiteral("Pictures cannot be made into pages: %1").arg(reason).toStdString());
+        reason = msg::text(msg::kModuleMissing).arg(QStringLiteral(PIMBOLA_IMPORT_MODULE_FILE));
+    throw raster::Error(msg::text(msg::kNoImport).arg(reason).toStdString());
 }
 
 } // namespace
 
-Outcome importThroughModule(const QStringList& files, const QString& folder, const QStringList& otherPageFolders)
+std::unique_ptr<ImportJob> startImportThroughModule(const QStringList& files, const QString& folder,
+                                                    const QStringList& otherPageFolders)
 {
-    Outcome outcome;
-    loadEntry()(files, folder, otherPageFolders, outcome);
-    return outcome;
+    QString error;
+    std::unique_ptr<ImportJob> job(loadEntry()(files, folder, otherPageFolders, error));
+    if (!job)
+        throw raster::Error(error.toStdString());
+    return job;
 }
 
 void setModuleFolder(const QString& folder)

@@ -1,22 +1,22 @@
-// The import module's entry point: importFiles behind a C name, exceptions kept inside.
-#include "import/import_module.h"
+// The import module's entry point: startImport behind a C name, exceptions kept inside.
+#include "import/import_job.h"
 #include "import/importer.h"
 
 #include <type_traits>
 
-extern "C" __attribute__((visibility("default"))) void pimbola_import_files(const QStringList& files,
-                                                                            const QString& folder,
-                                                                            const QStringList& otherPageFolders,
-                                                                            importer::Outcome& outcome) noexcept
+extern "C" __attribute__((visibility("default"))) importer::ImportJob*
+pimbola_start_import(const QStringList& files, const QString& folder, const QStringList& otherPageFolders,
+                     QString& error) noexcept
 {
     try {
-        outcome = importer::importFiles(files, folder, otherPageFolders);
+        return importer::startImport(files, folder, otherPageFolders).release();
     } catch (const std::exception& e) {
-        outcome.failures << QString::fromUtf8(e.what());
+        error = QString::fromUtf8(e.what());
     } catch (...) {
-        outcome.failures << QStringLiteral("Unknown error.");
+        error = QStringLiteral("Unknown error.");
     }
+    return nullptr;
 }
 
 // The entry point keeps the declared type, so that loader and module cannot drift apart.
-static_assert(std::is_same_v<decltype(&pimbola_import_files), importer::ImportEntry>);
+static_assert(std::is_same_v<decltype(&pimbola_start_import), importer::StartImportEntry>);

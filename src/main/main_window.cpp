@@ -7,7 +7,8 @@
 #include "controls/picture_control.h"
 #include "controls/save_dialog.h"
 #include "help/help_window.h"
-#include "import/import_module.h"
+#include "import/outcome.h"
+#include "import_progress.h"
 #include "layout.h"
 #include "media_player.h"
 #include "pages/colouring.h"
@@ -375,8 +376,13 @@ void TfmMain::FormDragDrop(const QStringList& files)
 {
     if (files.isEmpty()) // the dragging program could not hand its data over
         throw raster::Error("The drop holds no files to make pages of");
-    const importer::Outcome outcome =
-        importer::importThroughModule(files, folders_.userPagesFolder(), folders_.pageFolders());
+    // Made on a thread of their own: the window goes on meanwhile.
+    new ImportProgress(files, folders_, this,
+                       [this](const importer::Outcome& outcome) { ui::guarded([&] { showNewPages(outcome); }); });
+}
+
+void TfmMain::showNewPages(const importer::Outcome& outcome)
+{
     if (!outcome.written.isEmpty()) {
         int first = -1;
         for (const QString& path : outcome.written) {

@@ -17,6 +17,9 @@ class MediaPlayer;
 class PictureControl;
 class SaveDialog;
 class TfmHelp;
+namespace importer {
+struct Outcome;
+}
 
 // The main window: the palette, the page view, the brush that stands in for the
 // cursor, and the buttons. Handlers are named after control and event.
@@ -66,8 +69,11 @@ public:
     void btnHelpClick(QObject* sender);
     void btnSaveClick(QObject* sender);
     void btnPrevClick(QObject* sender);
-    // Picture files dropped onto the window become pages; the first new one is shown.
+    // Picture files dropped onto the window become pages, made while the window goes
+    // on; then the first new one is shown (showNewPages).
     void FormDragDrop(const QStringList& files);
+    // New pages join the page list and the first is shown; failures are raised.
+    void showNewPages(const importer::Outcome& outcome);
 
     // The twenty swatches in the order of their numbers.
     PictureControl* swatch(int number) const;

@@ -1,21 +1,34 @@
 // Picture files dropped onto the main window become pages, shown at once.
 #include "controls/file_list.h"
 #include "controls/file_name_label.h"
+#include "main/import_progress.h"
+#include "raster/bmp_codec.h"
 #include "window_fixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace window_testing;
 
 namespace {
 
-// A drop as the window system delivers one: the drag enters, then the drop.
-void dropFiles(TfmMain& w, const QStringList& paths)
+bool importing(TfmMain& w)
+{
+    return w.findChild<ImportProgress*>() != nullptr;
+}
+
+// A drop as the window system delivers one: the drag enters, then the drop. The
+// pictures are made into pages while the window goes on.
+void startDrop(TfmMain& w, const QStringList& paths)
 {
     QMimeData mime;
     QList<QUrl> urls;
@@ -28,7 +41,14 @@ void dropFiles(TfmMain& w, const QStringList& paths)
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(over, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &drop);
-    QApplication::processEvents(); // the import runs once the drop is over
+    QApplication::processEvents(); // the import starts once the drop is over
+}
+
+// The same, until its pages are there.
+void dropFiles(TfmMain& w, const QStringList& paths)
+{
+    startDrop(w, paths);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !importing(w); }, 120000));
 }
 
 // A soft-edged ring on grey paper, 500 × 400: its middle is one closed area.
@@ -44,6 +64,29 @@ QString ringPicture(const testing_support::TempDir& dir, const std::string& name
     const QString path = QString::fromStdString((dir.path() / name).string());
     EXPECT_TRUE(image.save(path));
     return path;
+}
+
+// A PDF of that many pages, each the ring above.
+QString ringBook(const testing_support::TempDir& dir, const std::string& name, int pages)
+{
+    const QString path = QString::fromStdString((dir.path() / name).string());
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QSizeF(500, 400), QPageSize::Point));
+    pdf.setPageMargins(QMarginsF());
+    pdf.setResolution(72);
+    QPainter p(&pdf);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            pdf.newPage();
+        p.setPen(QPen(Qt::black, 4));
+        p.drawEllipse(QPointF(250, 200), 150, 120);
+    }
+    return path;
+}
+
+QStringList pagesIn(const ProgramFolder& folder)
+{
+    return QDir(folder.path() + QStringLiteral("Images")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 TEST(DropOnMainWindow, NewPagesJoinTheListInTheirPlacesAndTheFirstIsShownReadyToColour)
@@ -104,6 +147,44 @@ TEST(DropOnMainWindow, ADropThatCannotBeUsedShowsTheReasonAndThePageStays)
     EXPECT_EQ(w.lFileName->text(), QStringLiteral("a.bmp"));
     EXPECT_EQ(w.fileslist->count(), 1);
     EXPECT_EQ(QDir(folder.path() + QStringLiteral("Images")).entryList(QDir::Files).size(), 1);
+}
+
+TEST(DropOnMainWindow, ALongImportShowsItsProgressLeavesTheWindowFreeAndCanBeCancelled)
+{
+    ProgramFolder folder;
+    folder.addPage("a.bmp");
+    Program program(folder);
+    TfmMain& w = *program.main;
+    testing_support::TempDir elsewhere;
+    startDrop(w, {ringBook(elsewhere, "book.pdf", 40)});
+
+    // After a moment a dialog counts the pages; it holds nothing else up.
+    QProgressDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = w.findChild<QProgressDialog*>()) && dialog->isVisible(); }, 20000));
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Making pages: [0-9]+ of 40$")).match(dialog->labelText()).hasMatch())
+        << dialog->labelText().toStdString();
+    const raster::TColor before = w.PaintColor;
+    clickAt(w.imgCol2, {30, 30});
+    EXPECT_NE(w.PaintColor, before) << "the window answers a click while pages are made";
+    EXPECT_TRUE(importing(w));
+
+    // Cancelled once two pages are there: the pages made stay and the first is shown;
+    // the one in progress leaves nothing.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pagesIn(folder).size() >= 3; }, 60000));
+    ASSERT_TRUE(importing(w));
+    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !importing(w); }, 60000));
+    const QStringList pages = pagesIn(folder);
+    EXPECT_GE(pages.size(), 3);
+    EXPECT_LT(pages.size(), 41) << "the import stopped";
+    EXPECT_EQ(w.fileslist->count(), pages.size());
+    EXPECT_EQ(w.lFileName->text(), QStringLiteral("book page 01.bmp"));
+    for (const QString& page : pages) {
+        SCOPED_TRACE(page.toStdString());
+        EXPECT_TRUE(page == u"a.bmp" || QRegularExpression(QStringLiteral("^book page [0-9]{2}\\.bmp$")).match(page).hasMatch());
+        EXPECT_NO_THROW(raster::readBmpFile((folder.path() + QStringLiteral("Images/") + page).toStdString()));
+    }
 }
 
 } // namespace

@@ -1,0 +1,91 @@
+#include "background_import.h"
+
+#include "import/import_module.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace importer {
+
+// What the import's thread and the object that started it share. The thread posts
+// to the object only while it exists; a thread that cannot stop in time (Qt SVG
+// draws a picture in one call) is left to end on its own.
+struct BackgroundImport::Shared {
+    std::mutex mutex;
+    std::condition_variable ended;
+    BackgroundImport* receiver; // null once the object is gone
+    ImportJob* job = nullptr;   // while it runs
+    bool cancelled = false;
+    bool done = false;
+
+    // Runs call(receiver) on the receiver's thread, if there still is one.
+    template <typename Call>
+    void post(Call call)
+    {
+        const std::lock_guard lock(mutex);
+        if (receiver)
+            QMetaObject::invokeMethod(receiver, [call = std::move(call), to = receiver] { call(to); }, Qt::QueuedConnection);
+    }
+};
+
+namespace {
+
+// How long closing the window waits for a page to be given up.
+constexpr auto kStopWait = std::chrono::seconds(5);
+
+} // namespace
+
+BackgroundImport::BackgroundImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders,
+                                   QObject* parent)
+    : QObject(parent), shared_(std::make_shared<Shared>())
+{
+    shared_->receiver = this;
+    std::thread(run, shared_, files, folder, otherPageFolders).detach();
+}
+
+BackgroundImport::~BackgroundImport()
+{
+    cancel();
+    std::unique_lock lock(shared_->mutex);
+    shared_->receiver = nullptr;
+    shared_->ended.wait_for(lock, kStopWait, [&] { return shared_->done; });
+}
+
+void BackgroundImport::cancel()
+{
+    const std::lock_guard lock(shared_->mutex);
+    shared_->cancelled = true;
+    if (shared_->job)
+        shared_->job->cancel();
+}
+
+void BackgroundImport::run(const std::shared_ptr<Shared>& shared, const QStringList& files, const QString& folder,
+                           const QStringList& otherPageFolders)
+{
+    Outcome outcome;
+    try {
+        const std::unique_ptr<ImportJob> job = startImportThroughModule(files, folder, otherPageFolders);
+        {
+            const std::lock_guard lock(shared->mutex);
+            shared->job = job.get();
+            if (shared->cancelled)
+                job->cancel();
+        }
+        const int pages = job->pageCount();
+        shared->post([=](BackgroundImport* to) { emit to->counted(pages); });
+        for (int done = 1; job->makeNextPage(outcome); ++done)
+            shared->post([=](BackgroundImport* to) { emit to->progressed(done, pages); });
+        const std::lock_guard lock(shared->mutex);
+        shared->job = nullptr;
+    } catch (const std::exception& e) {
+        outcome.failures << QString::fromUtf8(e.what());
+    }
+    shared->post([=](BackgroundImport* to) { emit to->finished(outcome); });
+    const std::lock_guard lock(shared->mutex);
+    shared->done = true;
+    shared->ended.notify_all();
+}
+
+} // namespace importer

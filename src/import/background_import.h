@@ -1,0 +1,43 @@
+#pragma once
+
+#include "import/outcome.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+namespace importer {
+
+// An import run on a thread of its own, the module's loading included, so that the
+// window goes on drawing and answering while pages are made. Its signals arrive on
+// the thread that made it.
+class BackgroundImport : public QObject {
+    Q_OBJECT
+public:
+    BackgroundImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders,
+                     QObject* parent = nullptr);
+    // Cancels, and waits a moment for the page in progress to be given up.
+    ~BackgroundImport() override;
+
+    // The page in progress is given up as soon as it can be; pages already made stay.
+    // finished() follows.
+    void cancel();
+
+signals:
+    // The files hold this many pages.
+    void counted(int pages);
+    // One more page is made or has failed.
+    void progressed(int done, int pages);
+    // The pages made and the failures, the reason alone when nothing could be made.
+    void finished(const importer::Outcome& outcome);
+
+private:
+    struct Shared;
+    static void run(const std::shared_ptr<Shared>& shared, const QStringList& files, const QString& folder,
+                    const QStringList& otherPageFolders);
+
+    std::shared_ptr<Shared> shared_;
+};
+
+} // namespace importer
