@@ -139,6 +139,14 @@ void XClient::watchDamage(Window w)
     XFlush(dpy_);
 }
 
+bool XClient::waitForDamage(Clock::time_point since, std::chrono::milliseconds timeout)
+{
+    const auto until = Clock::now() + timeout;
+    while (lastDamage_ <= since && Clock::now() < until)
+        pump(std::min(until, Clock::now() + std::chrono::milliseconds(2)));
+    return lastDamage_ > since;
+}
+
 void XClient::sendProtocol(Window w, Atom protocol, long stamp)
 {
     XEvent e{};

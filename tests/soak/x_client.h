@@ -39,6 +39,8 @@ public:
     // Watches `w` for drawing; lastDamage() is the time of the latest change seen.
     void watchDamage(Window w);
     Clock::time_point lastDamage() const { return lastDamage_; }
+    // Waits up to `timeout` for a change drawn after `since`; false when none came.
+    bool waitForDamage(Clock::time_point since, std::chrono::milliseconds timeout);
 
     // Sends _NET_WM_PING to `w` and waits for its answer; false after `timeout`.
     bool ping(Window w, std::chrono::milliseconds timeout);

@@ -1,0 +1,139 @@
+// Large files to import, and the reference readers the import is measured against.
+//   import_inputs pdf FILE PAGES    a colouring book: A4 pages, each a drawing in lines
+//   import_inputs png FILE SIDE     a grey PNG, SIDE × SIDE, rings in a frame
+//   import_inputs jpeg FILE SIDE    the same as a JPEG
+//   import_inputs qt-read FILE      reads a picture whole with Qt, as the import did
+// The pictures are written a row at a time, so that any size can be made.
+#include "support/line_drawing.h"
+
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <jpeglib.h>
+#include <png.h>
+#include <vector>
+
+namespace {
+
+// Row y of the picture: white paper, a frame and three rings in dark grey lines.
+void drawRow(std::vector<std::uint8_t>& row, int side, int y)
+{
+    const long long centre = side / 2, line = std::max(2, side / 400);
+    const long long margin = side / 20, dy = y - centre;
+    for (int x = 0; x < side; ++x) {
+        const long long dx = x - centre, d2 = dx * dx + dy * dy;
+        bool ink = (x >= margin && x < side - margin && (std::llabs(y - margin) < line || std::llabs(y - (side - margin)) < line))
+                   || (y >= margin && y < side - margin && (std::llabs(x - margin) < line || std::llabs(x - (side - margin)) < line));
+        for (long long r = side / 8; r < side / 2 - margin && !ink; r += side / 8)
+            ink = d2 >= (r - line) * (r - line) && d2 < (r + line) * (r + line);
+        row[std::size_t(x)] = ink ? 40 : 236;
+    }
+}
+
+int writePng(const char* path, int side)
+{
+    std::FILE* file = std::fopen(path, "wb");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (!file || !png || !info || setjmp(png_jmpbuf(png)))
+        return 1;
+    png_init_io(png, file);
+    png_set_compression_level(png, 6);
+    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(side));
+    for (int y = 0; y < side; ++y) {
+        drawRow(row, side, y);
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0 ? 0 : 1;
+}
+
+int writeJpeg(const char* path, int side)
+{
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file)
+        return 1;
+    jpeg_compress_struct c;
+    jpeg_error_mgr errors;
+    c.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&c);
+    jpeg_stdio_dest(&c, file);
+    c.image_width = JDIMENSION(side);
+    c.image_height = JDIMENSION(side);
+    c.input_components = 1;
+    c.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&c);
+    jpeg_set_quality(&c, 85, TRUE);
+    jpeg_start_compress(&c, TRUE);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(side));
+    while (c.next_scanline < c.image_height) {
+        drawRow(row, side, int(c.next_scanline));
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&c, rows, 1);
+    }
+    jpeg_finish_compress(&c);
+    jpeg_destroy_compress(&c);
+    return std::fclose(file) == 0 ? 0 : 1;
+}
+
+int writePdf(const char* path, int pages)
+{
+    QPdfWriter pdf(QString::fromLocal8Bit(path));
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageMargins(QMarginsF());
+    pdf.setResolution(72);
+    QPainter p(&pdf);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            pdf.newPage();
+        p.save();
+        p.translate(0, 140);
+        p.scale(0.595, 0.595);
+        testing_support::paintDrawing(p, {.lineWidth = 3});
+        p.restore();
+        p.drawText(QRectF(0, 760, 595, 40), Qt::AlignCenter, QString::number(i + 1));
+    }
+    return p.end() ? 0 : 1;
+}
+
+int qtRead(const char* path)
+{
+    QImageReader::setAllocationLimit(0); // no limit: what reading it whole takes
+    const QImage image(QString::fromLocal8Bit(path));
+    std::printf("%d x %d\n", image.width(), image.height());
+    return image.isNull() ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: import_inputs pdf|png|jpeg|qt-read FILE [N]\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const std::string what = argv[1];
+    const int n = argc > 3 ? std::atoi(argv[3]) : 0;
+    if (what == "pdf")
+        return writePdf(argv[2], n);
+    if (what == "png")
+        return writePng(argv[2], n);
+    if (what == "jpeg")
+        return writeJpeg(argv[2], n);
+    if (what == "qt-read")
+        return qtRead(argv[2]);
+    return 2;
+}
