@@ -11,12 +11,12 @@
 // Prints one line of figures; exit status 0 when the import ended and the window
 // answered throughout.
 #include "soak/x_client.h"
+#include "support/resident_memory.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -26,6 +26,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using soak::Clock;
+using testing_support::residentKib;
 
 namespace {
 
@@ -34,16 +35,6 @@ constexpr const char* kDialogTitle = "pimbola";
 constexpr int kSwatches[2][2] = {{118, 198}, {118, 598}}; // red and green, client coordinates
 constexpr int kPageMiddle[2] = {534, 366};
 constexpr int kExit[2] = {916, 780};
-
-long residentKib(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
 
 struct Pages {
     int visible = 0, hidden = 0;

@@ -8,9 +8,7 @@
 
 #include <QGuiApplication>
 #include <QImageReader>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 
 #include <cstdio>
 #include <cstdlib>
@@ -88,22 +86,15 @@ int writeJpeg(const char* path, int side)
 
 int writePdf(const char* path, int pages)
 {
-    QPdfWriter pdf(QString::fromLocal8Bit(path));
-    pdf.setPageSize(QPageSize(QPageSize::A4));
-    pdf.setPageMargins(QMarginsF());
-    pdf.setResolution(72);
-    QPainter p(&pdf);
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            pdf.newPage();
+    const bool written = testing_support::writePdf(QString::fromLocal8Bit(path), QSizeF(595, 842), pages, [](QPainter& p, int page) {
         p.save();
         p.translate(0, 140);
         p.scale(0.595, 0.595);
         testing_support::paintDrawing(p, {.lineWidth = 3});
         p.restore();
-        p.drawText(QRectF(0, 760, 595, 40), Qt::AlignCenter, QString::number(i + 1));
-    }
-    return p.end() ? 0 : 1;
+        p.drawText(QRectF(0, 760, 595, 40), Qt::AlignCenter, QString::number(page + 1));
+    });
+    return written ? 0 : 1;
 }
 
 int qtRead(const char* path)
