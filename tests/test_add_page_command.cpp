@@ -1,14 +1,12 @@
 // The program as a command: pimbola --add-page FILE... and its answers.
 #include "support/bytes.h"
+#include "support/line_drawing.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QProcess>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -202,10 +200,10 @@ TEST_F(AddPageCommand, QtsOptionsAndOtherArgumentsOpenTheWindow)
         runs.back()->setProcessEnvironment(env);
         runs.back()->start(folder() + QStringLiteral("/pimbola"), arguments);
     }
-    QThread::sleep(3); // a command ends at once; the window waits for its user
+    // A command ends at once; the window waits for its user. All had three seconds.
     for (std::size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(cases[i].join(u' ').toStdString());
-        EXPECT_EQ(runs[i]->state(), QProcess::Running) << runs[i]->readAllStandardError().toStdString();
+        EXPECT_FALSE(runs[i]->waitForFinished(i == 0 ? 3000 : 100)) << runs[i]->readAllStandardError().toStdString();
         runs[i]->kill();
         runs[i]->waitForFinished();
     }
@@ -271,19 +269,11 @@ TEST_F(AddPageCommand, LargeFilesAreMadeIntoPagesWithinFixedMemory)
     {
         SCOPED_TRACE("a 300-page PDF, each page 1400 x 280 pixels when drawn: 470 MB for all");
         const QString book = folder() + QStringLiteral("/book.pdf");
-        QPdfWriter pdf(book);
-        pdf.setPageSize(QPageSize(QSizeF(1000, 200), QPageSize::Point));
-        pdf.setPageMargins(QMarginsF());
-        pdf.setResolution(72);
-        QPainter p(&pdf);
-        for (int i = 0; i < 300; ++i) {
-            if (i > 0)
-                pdf.newPage();
+        ASSERT_TRUE(testing_support::writePdf(book, QSizeF(1000, 200), 300, [](QPainter& p, int page) {
             p.setPen(QPen(Qt::black, 3));
             p.drawEllipse(QRectF(20, 20, 960, 160));
-            p.drawText(QRectF(0, 0, 1000, 200), Qt::AlignCenter, QString::number(i + 1));
-        }
-        p.end();
+            p.drawText(QRectF(0, 0, 1000, 200), Qt::AlignCenter, QString::number(page + 1));
+        }));
         const Outcome r = run({QStringLiteral("--add-page"), book}, limited);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         ASSERT_EQ(r.out.size(), 300);

@@ -11,7 +11,6 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QPdfWriter>
 #include <QSvgGenerator>
 #include <gtest/gtest.h>
 
@@ -206,16 +205,9 @@ protected:
     }
     QString writePdf(const QString& name, int pageCount) const
     {
-        QPdfWriter pdf(in(name));
-        pdf.setPageSize(QPageSize(QSizeF(1000, 750), QPageSize::Point));
-        pdf.setPageMargins(QMarginsF());
-        pdf.setResolution(72);
-        QPainter p(&pdf);
-        for (int i = 0; i < pageCount; ++i) {
-            if (i > 0)
-                pdf.newPage();
+        EXPECT_TRUE(testing_support::writePdf(in(name), QSizeF(1000, 750), pageCount, [](QPainter& p, int) {
             testing_support::paintDrawing(p, {.lineWidth = 4});
-        }
+        }));
         return in(name);
     }
     // A PDF whose pages only a password opens: the standard security handler with a

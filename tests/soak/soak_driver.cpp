@@ -14,6 +14,7 @@
 // its exit button. Exit status 0 when every check held.
 #include "raster/bmp_codec.h"
 #include "raster/error.h"
+#include "support/resident_memory.h"
 #include "x_client.h"
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using soak::Clock;
+using testing_support::residentKib;
 
 namespace {
 
@@ -60,16 +62,6 @@ struct ActionKind {
 constexpr ActionKind kActions[] = {
     {"swatch", 25}, {"page", 35}, {"next", 10}, {"prev", 10}, {"sound", 5}, {"save", 10}, {"about", 5},
 };
-
-long residentKib(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return -1;
-}
 
 bool isBitmapPage(const std::string& name)
 {

@@ -1,8 +1,10 @@
 #include "line_drawing.h"
 
 #include <QBuffer>
+#include <QPageSize>
 #include <QPainter>
 #include <QPainterPathStroker>
+#include <QPdfWriter>
 
 #include <algorithm>
 #include <cmath>
@@ -170,6 +172,21 @@ QImage areaMask(const QPainterPath& area, QSize page, double grow)
         p.fillPath(stroker.createStroke(scaled), grow > 0 ? Qt::white : Qt::black);
     }
     return mask;
+}
+
+bool writePdf(const QString& path, QSizeF points, int pages, const std::function<void(QPainter&, int)>& paint)
+{
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(points, QPageSize::Point));
+    pdf.setPageMargins(QMarginsF());
+    pdf.setResolution(72);
+    QPainter painter(&pdf);
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0)
+            pdf.newPage();
+        paint(painter, i);
+    }
+    return painter.end();
 }
 
 } // namespace testing_support

@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace testing_support {
@@ -41,6 +42,10 @@ const Drawing& testDrawing();
 // Paints the drawing in its units, unspoilt apart from colours and gaps.
 void paintDrawing(QPainter& painter, const Spoiling& how);
 QImage spoiltPicture(const Spoiling& how);
+
+// A PDF of `pages` pages of `points` (1/72 inch) each, no margins, 72 units an inch;
+// paint(painter, page) draws page `page` (from 0). Returns whether it was written.
+bool writePdf(const QString& path, QSizeF points, int pages, const std::function<void(QPainter&, int)>& paint);
 
 // A mask of the area at the page's size (page width in pixels for the drawing's
 // 1000 units); `grow` > 0 widens the area by that many pixels, < 0 narrows it.

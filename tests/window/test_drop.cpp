@@ -3,15 +3,14 @@
 #include "controls/file_name_label.h"
 #include "main/import_progress.h"
 #include "raster/bmp_codec.h"
+#include "support/line_drawing.h"
 #include "window_fixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -70,17 +69,10 @@ QString ringPicture(const testing_support::TempDir& dir, const std::string& name
 QString ringBook(const testing_support::TempDir& dir, const std::string& name, int pages)
 {
     const QString path = QString::fromStdString((dir.path() / name).string());
-    QPdfWriter pdf(path);
-    pdf.setPageSize(QPageSize(QSizeF(500, 400), QPageSize::Point));
-    pdf.setPageMargins(QMarginsF());
-    pdf.setResolution(72);
-    QPainter p(&pdf);
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0)
-            pdf.newPage();
+    EXPECT_TRUE(testing_support::writePdf(path, QSizeF(500, 400), pages, [](QPainter& p, int) {
         p.setPen(QPen(Qt::black, 4));
         p.drawEllipse(QPointF(250, 200), 150, 120);
-    }
+    }));
     return path;
 }
 
