@@ -75,8 +75,12 @@ void BackgroundImport::run(const std::shared_ptr<Shared>& shared, const QStringL
         }
         const int pages = job->pageCount();
         shared->post([=](BackgroundImport* to) { emit to->counted(pages); });
-        for (int done = 1; job->makeNextPage(outcome); ++done)
-            shared->post([=](BackgroundImport* to) { emit to->progressed(done, pages); });
+        for (Outcome step; job->makeNextPage(step); step = {}) {
+            outcome.written << step.written;
+            outcome.failures << step.failures;
+            const int done = int(outcome.written.size() + outcome.failures.size());
+            shared->post([=](BackgroundImport* to) { emit to->progressed(done, pages, step); });
+        }
         const std::lock_guard lock(shared->mutex);
         shared->job = nullptr;
     } catch (const std::exception& e) {

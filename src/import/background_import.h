@@ -17,7 +17,9 @@ class BackgroundImport : public QObject {
 public:
     BackgroundImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders,
                      QObject* parent = nullptr);
-    // Cancels, and waits a moment for the page in progress to be given up.
+    // Cancels, and waits a moment for the page in progress to be given up; a page
+    // that cannot be given up (Qt SVG draws a picture in one call) is left to end on
+    // its thread.
     ~BackgroundImport() override;
 
     // The page in progress is given up as soon as it can be; pages already made stay.
@@ -27,8 +29,8 @@ public:
 signals:
     // The files hold this many pages.
     void counted(int pages);
-    // One more page is made or has failed.
-    void progressed(int done, int pages);
+    // One more page is made or has failed: `step` says which.
+    void progressed(int done, int pages, const importer::Outcome& step);
     // The pages made and the failures, the reason alone when nothing could be made.
     void finished(const importer::Outcome& outcome);
 

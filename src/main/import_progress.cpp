@@ -4,12 +4,18 @@
 #include "import/background_import.h"
 #include "ui/error_box.h"
 
+#include <QCoreApplication>
 #include <QProgressDialog>
+#include <QTimer>
+
+#include <utility>
 
 namespace {
 
 // A quick import shows no dialog at all.
 constexpr int kShowAfterMs = 400;
+// A cancelled page gives up within this, unless its picture cannot stop being drawn.
+constexpr int kCancelWaitMs = 1000;
 constexpr const char* kMaking = "Making pages of the pictures…";
 constexpr const char* kMakingPage = "Making pages: %1 of %2";
 constexpr const char* kCancel = "Cancel";
@@ -18,10 +24,10 @@ constexpr const char* kCancel = "Cancel";
 
 ImportProgress::ImportProgress(const QStringList& files, const ProgramFolders& folders, QWidget* window,
                                std::function<void(const importer::Outcome&)> done)
-    : QObject(window)
+    : QObject(window),
+      import_(new importer::BackgroundImport(files, folders.userPagesFolder(), folders.pageFolders(), this)),
+      done_(std::move(done))
 {
-    auto* import = new importer::BackgroundImport(files, folders.userPagesFolder(), folders.pageFolders(), this);
-
     // Not modal: the window goes on drawing and colouring meanwhile.
     dialog_ = new QProgressDialog(QString::fromUtf8(kMaking), QString::fromUtf8(kCancel), 0, 0, window);
     dialog_->setWindowTitle(ui::applicationTitle());
@@ -31,26 +37,50 @@ ImportProgress::ImportProgress(const QStringList& files, const ProgramFolders& f
     dialog_->setMinimumDuration(kShowAfterMs);
     dialog_->setValue(0); // starts the wait before it shows
 
-    connect(dialog_, &QProgressDialog::canceled, import, &importer::BackgroundImport::cancel);
-    connect(import, &importer::BackgroundImport::counted, this, [this](int pages) {
+    connect(dialog_, &QProgressDialog::canceled, this, &ImportProgress::cancelled);
+    connect(import_, &importer::BackgroundImport::counted, this, [this](int pages) {
         dialog_->setMaximum(pages);
         dialog_->setLabelText(QString::fromUtf8(kMakingPage).arg(QString::number(1), QString::number(pages)));
     });
-    connect(import, &importer::BackgroundImport::progressed, this, [this](int made, int pages) {
-        if (dialog_->wasCanceled())
-            return;
-        dialog_->setValue(std::min(made, pages));
-        if (made < pages)
-            dialog_->setLabelText(QString::fromUtf8(kMakingPage).arg(QString::number(made + 1), QString::number(pages)));
-    });
-    connect(import, &importer::BackgroundImport::finished, this, [this, done = std::move(done)](const importer::Outcome& outcome) {
-        delete dialog_;
-        deleteLater();
-        done(outcome);
-    });
+    connect(import_, &importer::BackgroundImport::progressed, this,
+            [this](int made, int pages, const importer::Outcome& step) {
+                made_.written << step.written;
+                made_.failures << step.failures;
+                if (dialog_->wasCanceled())
+                    return;
+                dialog_->setValue(std::min(made, pages));
+                if (made < pages)
+                    dialog_->setLabelText(
+                        QString::fromUtf8(kMakingPage).arg(QString::number(made + 1), QString::number(pages)));
+            });
+    connect(import_, &importer::BackgroundImport::finished, this, &ImportProgress::finish);
 }
 
 ImportProgress::~ImportProgress()
 {
     delete dialog_;
+}
+
+void ImportProgress::cancelled()
+{
+    import_->cancel();
+    // A picture still being drawn after a moment (Qt SVG cannot stop) is left to
+    // end on its own, and what was made so far is shown now.
+    QTimer::singleShot(kCancelWaitMs, this, [this] {
+        if (!done_)
+            return; // finished meanwhile
+        import_->setParent(QCoreApplication::instance());
+        connect(import_, &importer::BackgroundImport::finished, import_, &QObject::deleteLater);
+        disconnect(import_, nullptr, this, nullptr);
+        finish(made_);
+    });
+}
+
+void ImportProgress::finish(const importer::Outcome& outcome)
+{
+    delete dialog_;
+    deleteLater();
+    // Once only: an error box shown by `done` runs its own event loop meanwhile.
+    if (const auto done = std::exchange(done_, nullptr))
+        done(outcome);
 }

@@ -12,6 +12,10 @@
 class ProgramFolders;
 class QWidget;
 
+namespace importer {
+class BackgroundImport;
+}
+
 // Picture files made into pages while the window goes on: the import runs on a thread
 // of its own, and a progress dialog ("Making pages: 3 of 20", Cancel) appears when it
 // takes more than a moment. At the end, cancelled or not, `done` gets what was made;
@@ -23,8 +27,12 @@ public:
                    std::function<void(const importer::Outcome&)> done);
     ~ImportProgress() override;
 
-    QProgressDialog* dialog() const { return dialog_; }
-
 private:
+    void cancelled();
+    void finish(const importer::Outcome& outcome);
+
+    importer::BackgroundImport* import_;
     QPointer<QProgressDialog> dialog_;
+    std::function<void(const importer::Outcome&)> done_;
+    importer::Outcome made_; // what the import has reported so far
 };

@@ -1,6 +1,7 @@
 // Picture files dropped onto the main window become pages, shown at once.
 #include "controls/file_list.h"
 #include "controls/file_name_label.h"
+#include "import/background_import.h"
 #include "main/import_progress.h"
 #include "raster/bmp_codec.h"
 #include "support/line_drawing.h"
@@ -73,6 +74,27 @@ QString ringBook(const testing_support::TempDir& dir, const std::string& name, i
         p.setPen(QPen(Qt::black, 4));
         p.drawEllipse(QPointF(250, 200), 150, 120);
     }));
+    return path;
+}
+
+// A tangle of dashed, thick, round-joined strokes: Qt SVG draws it for seconds, in
+// one call that nothing can stop.
+QString slowSvg(const testing_support::TempDir& dir, const std::string& name)
+{
+    QString points;
+    std::uint32_t seed = 1;
+    for (int i = 0; i < 600; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        points += QString::number((seed >> 8) % 1000) + (i % 2 ? u' ' : u',');
+    }
+    const QString path = QString::fromStdString((dir.path() / name).string());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\" "
+                              "viewBox=\"0 0 1000 1000\"><polyline points=\"%1\" fill=\"none\" stroke=\"black\" "
+                              "stroke-width=\"25\" stroke-linejoin=\"round\" stroke-dasharray=\"3 2\"/></svg>")
+                   .arg(points)
+                   .toUtf8());
     return path;
 }
 
@@ -177,6 +199,31 @@ TEST(DropOnMainWindow, ALongImportShowsItsProgressLeavesTheWindowFreeAndCanBeCan
         EXPECT_TRUE(page == u"a.bmp" || QRegularExpression(QStringLiteral("^book page [0-9]{2}\\.bmp$")).match(page).hasMatch());
         EXPECT_NO_THROW(raster::readBmpFile((folder.path() + QStringLiteral("Images/") + page).toStdString()));
     }
+}
+
+// Cancelled while a picture is drawn that cannot stop: the window does not wait for
+// it, but shows at once what was made; the drawing ends later and leaves nothing.
+TEST(DropOnMainWindow, ACancelDoesNotWaitForAPictureThatCannotStopBeingDrawn)
+{
+    ProgramFolder folder;
+    folder.addPage("a.bmp");
+    Program program(folder);
+    TfmMain& w = *program.main;
+    testing_support::TempDir elsewhere;
+    startDrop(w, {ringPicture(elsewhere, "kitten.png"), slowSvg(elsewhere, "tangle.svg")});
+
+    QProgressDialog* dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = w.findChild<QProgressDialog*>()) && dialog->isVisible(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pagesIn(folder).size() == 2; }, 20000));
+    const auto drawing = [] { return !qApp->findChildren<importer::BackgroundImport*>().isEmpty() ; };
+    QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !importing(w); }, 10000));
+    EXPECT_EQ(w.lFileName->text(), QStringLiteral("kitten.bmp"));
+    EXPECT_EQ(w.fileslist->count(), 2);
+    EXPECT_TRUE(drawing()) << "the picture was drawn before the cancel took effect: draw a slower one";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawing(); }, 300000));
+    EXPECT_EQ(pagesIn(folder), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("kitten.bmp")}));
 }
 
 } // namespace
