@@ -60,9 +60,10 @@ bool windowManagerRuns(xcb_connection_t* c, xcb_window_t root, xcb_atom_t check)
 std::optional<QMargins> frameBeforeShowing(QWidget* window)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
+    // The offscreen platform answers as an X11 application without a connection.
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c)
         return std::nullopt;
-    xcb_connection_t* c = x11->connection();
     const auto id = xcb_window_t(window->winId());
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     if (!windowManagerRuns(c, root, atom(c, "_NET_SUPPORTING_WM_CHECK")))
