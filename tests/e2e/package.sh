@@ -17,6 +17,18 @@ done
 lintian --fail-on error,warning --info "$deb"
 echo "ok: lintian reports no errors or warnings"
 
+# ---- the source package too: only there does lintian read debian/copyright's
+# licences against the files and the autopkgtest's control.
+if command -v dpkg-source >/dev/null; then
+  tree=$(realpath "$(dirname "$0")/../..")
+  source_dir=$work/source/pimbola-$(cd "$tree" && dpkg-parsechangelog -S Version)
+  mkdir -p "$source_dir"
+  (cd "$tree" && tar -c --exclude='./build*' --exclude=./.git .) | tar -x -C "$source_dir"
+  (cd "$work/source" && dpkg-source -b "$(basename "$source_dir")" >/dev/null)
+  lintian --fail-on error,warning --info "$work/source/"*.dsc
+  echo "ok: lintian reports no errors or warnings on the source package"
+fi
+
 # ---- unpacked into a folder of its own. The user may write there, so that a write
 # would happen and show, rather than be refused.
 root=$work/root
