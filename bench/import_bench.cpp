@@ -1,11 +1,14 @@
-// Importing an A4 scan at 300 dpi (2480 × 3508, JPEG) as a colouring page, against Qt
-// reading the same file and scaling it to the page's size: what a picture costs to
-// show at all. And the conversion alone against the decoding alone.
+// Importing pictures as colouring pages, against Qt reading the same file and scaling it
+// to the page's size: what a picture costs to show at all. And the conversion alone
+// against the decoding alone. Two pictures: an A4 scan of a line drawing at 300 dpi
+// (2480 × 3508, JPEG), and a colour picture of 3000 × 3000 (PNG: cartoons, shading,
+// gradients, soft shadows, dark colours), which takes the colour path.
 #include "import/importer.h"
 #include "import/picture_files.h"
 #include "lineart/line_art.h"
 #include "raster/bmp_codec.h"
 #include "ratio_reporter.h"
+#include "support/colour_scenes.h"
 #include "support/line_drawing.h"
 
 #include <QDir>
@@ -51,40 +54,68 @@ const QString& scanFile()
     return path;
 }
 
+const QString& colourFile()
+{
+    static const QString path = [] {
+        // Four colour scenes in a square, each stretched to a quarter of it.
+        QImage picture(3000, 3000, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        int quarter = 0;
+        for (const testing_support::ColourScene& scene : testing_support::colourScenes()) {
+            if (!scene.name.contains(QStringLiteral("cartoon")) && !scene.name.contains(QStringLiteral("ball")) &&
+                !scene.name.contains(QStringLiteral("shadow")) && !scene.name.contains(QStringLiteral("dark")))
+                continue;
+            p.save();
+            p.translate(quarter % 2 * 1500, quarter / 2 * 1500);
+            p.scale(1.5, 2.0);
+            scene.paint(p);
+            p.restore();
+            ++quarter;
+        }
+        p.end();
+        const QString file = QDir::temp().filePath(QStringLiteral("pimbola-bench-colour3000.png"));
+        picture.save(file, "PNG");
+        return file;
+    }();
+    return path;
+}
+
 // The whole import but the file write: read, convert, encode the BMP.
-void oursImport(benchmark::State& state)
+void oursImport(benchmark::State& state, const QString& (*file)())
 {
     for (auto _ : state) {
         const std::atomic<bool> never = false;
-        const QImage picture = importer::PictureFile::open(scanFile(), never)->page(0, 1400);
+        const QImage picture = importer::PictureFile::open(file(), never)->page(0, 1400);
         const std::vector<std::uint8_t> bytes = raster::encodeBmp(importer::colouringPage(picture));
         benchmark::DoNotOptimize(bytes.data());
     }
 }
 
-void qtReadAndScale(benchmark::State& state)
+void qtReadAndScale(benchmark::State& state, const QString& (*file)())
 {
     for (auto _ : state) {
-        const QImage image(scanFile());
+        const QImage image(file());
         const lineart::Size page = lineart::fittedSize(image.width(), image.height());
         const QImage scaled = image.scaled(page.width, page.height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         benchmark::DoNotOptimize(scaled.constBits());
     }
 }
 
-void oursConvert(benchmark::State& state)
+void oursConvert(benchmark::State& state, const QString& (*file)())
 {
-    const QImage image(scanFile());
+    const QImage image(file());
     for (auto _ : state) {
         const raster::Bitmap page = importer::colouringPage(image);
         benchmark::DoNotOptimize(page.data().data());
     }
 }
 
-void qtDecode(benchmark::State& state)
+void qtDecode(benchmark::State& state, const QString& (*file)())
 {
     for (auto _ : state) {
-        const QImage image(scanFile());
+        const QImage image(file());
         benchmark::DoNotOptimize(image.constBits());
     }
 }
@@ -96,12 +127,23 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    benchmark::RegisterBenchmark("import/ours/a4scan", oursImport)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("import/qt-read-and-scale/a4scan", qtReadAndScale)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("convert/ours/a4scan", oursConvert)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("decode/qt/a4scan", qtDecode)->Unit(benchmark::kMillisecond);
-    const int status = runWithRatios(argc, argv, {{"import/ours/a4scan", "import/qt-read-and-scale/a4scan"},
-                                                  {"convert/ours/a4scan", "decode/qt/a4scan"}});
+    const struct {
+        const char* name;
+        const QString& (*file)();
+    } pictures[] = {{"a4scan", scanFile}, {"colour3000", colourFile}};
+    std::vector<RatioReporter::Comparison> comparisons;
+    for (const auto& picture : pictures) {
+        const std::string name = picture.name;
+        benchmark::RegisterBenchmark(("import/ours/" + name).c_str(), oursImport, picture.file)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("import/qt-read-and-scale/" + name).c_str(), qtReadAndScale, picture.file)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("convert/ours/" + name).c_str(), oursConvert, picture.file)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("decode/qt/" + name).c_str(), qtDecode, picture.file)->Unit(benchmark::kMillisecond);
+        comparisons.push_back({"import/ours/" + name, "import/qt-read-and-scale/" + name});
+        comparisons.push_back({"convert/ours/" + name, "decode/qt/" + name});
+    }
+    const int status = runWithRatios(argc, argv, comparisons);
     QFile::remove(scanFile());
+    QFile::remove(colourFile());
     return status;
 }

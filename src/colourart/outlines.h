@@ -1,0 +1,23 @@
+#pragma once
+
+#include "lineart/plane.h"
+
+#include <opencv2/core.hpp>
+
+namespace colourart {
+
+// The parts of an ink mask (255 ink) that are shapes rather than lines (they survive an
+// opening 15 pixels across) and larger than `largest` pixels: 255, else 0.
+cv::Mat blots(const cv::Mat& ink, int largest);
+
+// The black parts of a picture that stay black on the page (255, else 0): black pixels
+// without the specks among them, and without any black part so thick and large (more
+// than `largest` pixels) that it would be a blot no child could colour: such a part is
+// left to be an outlined area.
+cv::Mat solidBlack(const cv::Mat& black, int largest);
+
+// The page's ink: the solid black, and a line two pixels wide (one on either side)
+// wherever two areas meet, so that every area is closed against the fill.
+lineart::Plane outlinedAreas(const cv::Mat& labels, const cv::Mat& black);
+
+} // namespace colourart

@@ -1,0 +1,401 @@
+#include "colour_scenes.h"
+
+#include <QBuffer>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+namespace testing_support {
+
+namespace {
+
+QPainterPath disc(double x, double y, double r)
+{
+    QPainterPath p;
+    p.addEllipse(QPointF(x, y), r, r);
+    return p;
+}
+QPainterPath ellipse(double x, double y, double w, double h)
+{
+    QPainterPath p;
+    p.addEllipse(QRectF(x, y, w, h));
+    return p;
+}
+QPainterPath rect(double x, double y, double w, double h, double round = 0)
+{
+    QPainterPath p;
+    p.addRoundedRect(QRectF(x, y, w, h), round, round);
+    return p;
+}
+QPainterPath polygon(std::initializer_list<QPointF> points)
+{
+    QPainterPath p;
+    p.addPolygon(QPolygonF(points));
+    p.closeSubpath();
+    return p;
+}
+
+void outline(QPainter& p, const QPainterPath& path, double width)
+{
+    p.setPen(QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+    p.setPen(Qt::NoPen);
+}
+
+// A soft shadow: the shape grown step by step in faint layers, darkest at its middle.
+void softShadow(QPainter& p, const QPainterPath& shape, double blur, double darkness)
+{
+    constexpr int kLayers = 24;
+    p.setPen(Qt::NoPen);
+    for (int i = kLayers; i >= 0; --i) {
+        const double grow = blur * (double(i) / kLayers - 0.5);
+        QPainterPathStroker stroker;
+        stroker.setWidth(2 * std::abs(grow));
+        const QPainterPath ring = stroker.createStroke(shape);
+        const QPainterPath layer = grow > 0 ? shape.united(ring) : shape.subtracted(ring);
+        p.fillPath(layer, QColor(0, 0, 0, int(255 * darkness / (kLayers + 1))));
+    }
+}
+
+// Flat shapes, two of them touching: the same with and without black outlines.
+const QPainterPath kRedDisc = disc(230, 260, 150);
+const QPainterPath kBlueSquare = rect(450, 110, 250, 250);
+const QPainterPath kGreenSquare = rect(700, 110, 200, 250);
+const QPainterPath kOrangeTriangle = polygon({{430, 690}, {640, 420}, {850, 690}});
+
+ColourScene flatShapes(bool outlined)
+{
+    ColourScene s;
+    s.name = outlined ? QStringLiteral("flat shapes with outlines") : QStringLiteral("flat shapes, no outlines");
+    s.outline = outlined ? 6 : 0;
+    s.paint = [outlined](QPainter& p) {
+        const std::pair<QPainterPath, QColor> shapes[] = {{kRedDisc, QColor(220, 40, 40)},
+                                                         {kBlueSquare, QColor(40, 90, 210)},
+                                                         {kGreenSquare, QColor(50, 170, 70)},
+                                                         {kOrangeTriangle, QColor(250, 150, 30)}};
+        for (const auto& [path, colour] : shapes)
+            p.fillPath(path, colour);
+        if (outlined)
+            for (const auto& [path, colour] : shapes)
+                outline(p, path, 6);
+    };
+    s.areas = {{QStringLiteral("red disc"), kRedDisc},
+               {QStringLiteral("blue square"), kBlueSquare},
+               {QStringLiteral("green square"), kGreenSquare},
+               {QStringLiteral("orange triangle"), kOrangeTriangle}};
+    return s;
+}
+
+ColourScene pastels()
+{
+    static const QPainterPath yellow = disc(250, 300, 170), pink = rect(500, 120, 380, 270, 40),
+                              blue = ellipse(480, 450, 420, 220), mint = rect(120, 520, 200, 160);
+    ColourScene s;
+    s.name = QStringLiteral("pastel colours on white");
+    s.paint = [](QPainter& p) {
+        p.fillPath(yellow, QColor(255, 245, 165));
+        p.fillPath(pink, QColor(255, 205, 218));
+        p.fillPath(blue, QColor(195, 228, 255));
+        p.fillPath(mint, QColor(200, 245, 210));
+    };
+    s.areas = {{QStringLiteral("light yellow"), yellow},
+               {QStringLiteral("light pink"), pink},
+               {QStringLiteral("light blue"), blue},
+               {QStringLiteral("mint"), mint}};
+    return s;
+}
+
+ColourScene darkColours()
+{
+    static const QPainterPath navy = rect(90, 90, 300, 300), green = rect(390, 90, 300, 300),
+                              brown = disc(830, 260, 130), wine = polygon({{180, 700}, {430, 440}, {680, 700}});
+    ColourScene s;
+    s.name = QStringLiteral("dark colours");
+    s.paint = [](QPainter& p) {
+        p.fillPath(navy, QColor(25, 35, 110));
+        p.fillPath(green, QColor(25, 95, 45));
+        p.fillPath(brown, QColor(105, 60, 30));
+        p.fillPath(wine, QColor(120, 20, 35));
+    };
+    s.areas = {{QStringLiteral("navy"), navy},
+               {QStringLiteral("dark green"), green},
+               {QStringLiteral("brown"), brown},
+               {QStringLiteral("dark red"), wine}};
+    return s;
+}
+
+ColourScene gradients()
+{
+    static const QPainterPath bar = rect(90, 100, 380, 560, 30), egg = ellipse(540, 120, 380, 520);
+    ColourScene s;
+    s.name = QStringLiteral("gradient-filled shapes");
+    s.paint = [](QPainter& p) {
+        QLinearGradient down(0, 100, 0, 660);
+        down.setColorAt(0, QColor(30, 70, 190));
+        down.setColorAt(1, QColor(150, 210, 255));
+        p.fillPath(bar, down);
+        QLinearGradient across(540, 0, 920, 0);
+        across.setColorAt(0, QColor(225, 35, 40));
+        across.setColorAt(1, QColor(255, 215, 50));
+        p.fillPath(egg, across);
+    };
+    s.areas = {{QStringLiteral("blue bar"), bar}, {QStringLiteral("red to yellow egg"), egg}};
+    return s;
+}
+
+ColourScene bandedSky() // a gradient saved with few colours: steps the eye takes for one shading
+{
+    static const QPainterPath sky = rect(50, 40, 900, 420), sun = disc(740, 210, 90), field = rect(50, 460, 900, 250);
+    ColourScene s;
+    s.name = QStringLiteral("a sky shaded in bands");
+    s.paint = [](QPainter& p) {
+        constexpr int kBands = 10;
+        for (int i = 0; i < kBands; ++i) {
+            const double t = double(i) / (kBands - 1);
+            p.fillRect(QRectF(50, 40 + 42 * i, 900, 42),
+                       QColor(int(70 + 120 * t), int(120 + 100 * t), int(220 + 30 * t)));
+        }
+        p.fillPath(sun, QColor(255, 220, 40));
+        p.fillPath(field, QColor(90, 170, 60));
+    };
+    s.areas = {{QStringLiteral("sky"), sky.subtracted(sun)}, {QStringLiteral("sun"), sun}, {QStringLiteral("field"), field}};
+    return s;
+}
+
+ColourScene shadedBall()
+{
+    static const QPainterPath ball = disc(420, 370, 280), small = disc(850, 560, 100);
+    ColourScene s;
+    s.name = QStringLiteral("a shaded ball");
+    s.paint = [](QPainter& p) {
+        QRadialGradient light(QPointF(420, 370), 280, QPointF(320, 270));
+        light.setColorAt(0, QColor(255, 200, 200));
+        light.setColorAt(0.35, QColor(230, 45, 45));
+        light.setColorAt(1, QColor(115, 10, 15));
+        p.fillPath(ball, light);
+        QRadialGradient green(QPointF(850, 560), 100, QPointF(815, 525));
+        green.setColorAt(0, QColor(200, 255, 190));
+        green.setColorAt(1, QColor(30, 120, 40));
+        p.fillPath(small, green);
+    };
+    s.areas = {{QStringLiteral("red ball"), ball}, {QStringLiteral("green ball"), small}};
+    return s;
+}
+
+ColourScene dropShadow()
+{
+    static const QPainterPath sun = disc(380, 330, 200), card = rect(680, 200, 220, 300, 20);
+    static const QPainterPath sunShadow = disc(420, 375, 205), cardShadow = rect(700, 225, 220, 300, 20);
+    ColourScene s;
+    s.name = QStringLiteral("soft drop shadows");
+    s.paint = [](QPainter& p) {
+        softShadow(p, sunShadow, 40, 0.55);
+        softShadow(p, cardShadow, 30, 0.45);
+        p.fillPath(sun, QColor(250, 215, 40));
+        p.fillPath(card, QColor(120, 200, 240));
+    };
+    QPainterPathStroker around;
+    around.setWidth(2 * 30);
+    s.loose = sunShadow.united(around.createStroke(sunShadow)).united(cardShadow).united(around.createStroke(cardShadow));
+    s.loose = s.loose.subtracted(sun).subtracted(card);
+    s.areas = {{QStringLiteral("yellow disc"), sun}, {QStringLiteral("blue card"), card}};
+    return s;
+}
+
+ColourScene cartoon()
+{
+    static const QPainterPath body = ellipse(290, 360, 420, 360), belly = ellipse(390, 450, 220, 220),
+                              head = disc(500, 230, 150), hair = disc(500, 230, 150).intersected(rect(300, 60, 400, 75)),
+                              leftEye = disc(445, 210, 36), rightEye = disc(555, 210, 36),
+                              leftPupil = disc(452, 215, 15), rightPupil = disc(562, 215, 15),
+                              mouth = ellipse(450, 290, 100, 44);
+    ColourScene s;
+    s.name = QStringLiteral("a cartoon with black pupils");
+    s.outline = 5;
+    s.paint = [](QPainter& p) {
+        p.fillPath(body, QColor(245, 140, 40)); // body and belly without outlines
+        p.fillPath(belly, QColor(255, 228, 175));
+        p.fillPath(head, QColor(250, 205, 160));
+        p.fillPath(hair, Qt::black);
+        for (const QPainterPath& eye : {leftEye, rightEye})
+            p.fillPath(eye, Qt::white);
+        for (const QPainterPath& pupil : {leftPupil, rightPupil})
+            p.fillPath(pupil, Qt::black);
+        p.fillPath(mouth, QColor(210, 40, 50));
+        for (const QPainterPath& line : {head, leftEye, rightEye, mouth})
+            outline(p, line, 5);
+    };
+    s.areas = {
+        {QStringLiteral("body"), body.subtracted(belly).subtracted(head)},
+        {QStringLiteral("belly"), belly},
+        {QStringLiteral("face"), head.subtracted(hair).subtracted(leftEye).subtracted(rightEye).subtracted(mouth)},
+        {QStringLiteral("left eye"), leftEye.subtracted(leftPupil)},
+        {QStringLiteral("right eye"), rightEye.subtracted(rightPupil)},
+        {QStringLiteral("mouth"), mouth},
+        {QStringLiteral("hair"), hair, true},
+        {QStringLiteral("left pupil"), leftPupil, true},
+        {QStringLiteral("right pupil"), rightPupil, true},
+    };
+    return s;
+}
+
+ColourScene speckled() // fine texture is part of its area, not a mosaic of tiny ones
+{
+    static const QPainterPath beetle = ellipse(200, 120, 600, 520), spot = disc(380, 300, 40).united(disc(620, 460, 40));
+    ColourScene s;
+    s.name = QStringLiteral("a speckled beetle with black spots");
+    s.paint = [](QPainter& p) {
+        p.fillPath(beetle, QColor(215, 40, 35));
+        std::mt19937 random(3);
+        std::uniform_real_distribution<double> x(230, 770), y(150, 610), r(4, 9);
+        p.setPen(Qt::NoPen);
+        for (int i = 0; i < 300; ++i) {
+            const QPointF at(x(random), y(random));
+            if (beetle.contains(at) && !spot.contains(at)) {
+                p.setBrush(i % 2 ? QColor(250, 200, 60) : QColor(140, 20, 20));
+                p.drawEllipse(at, r(random), r(random));
+            }
+        }
+        p.fillPath(spot, Qt::black);
+    };
+    s.areas = {{QStringLiteral("beetle"), beetle.subtracted(spot)}, {QStringLiteral("spots"), spot, true}};
+    return s;
+}
+
+ColourScene silhouette()
+{
+    static const QPainterPath animal = ellipse(150, 230, 560, 300).united(disc(760, 250, 120))
+                                           .united(rect(220, 450, 60, 220)).united(rect(560, 450, 60, 220));
+    ColourScene s;
+    s.name = QStringLiteral("a large black silhouette");
+    s.paint = [](QPainter& p) { p.fillPath(animal, QColor(10, 10, 12)); };
+    s.areas = {{QStringLiteral("animal"), animal}}; // an outlined area, not a blot
+    return s;
+}
+
+ColourScene greys()
+{
+    static const QPainterPath dolphin = ellipse(100, 150, 520, 240), stone = disc(780, 250, 140),
+                              cloud = ellipse(250, 480, 500, 200);
+    ColourScene s;
+    s.name = QStringLiteral("grey shapes");
+    s.paint = [](QPainter& p) {
+        p.fillPath(dolphin, QColor(150, 152, 160));
+        p.fillPath(stone, QColor(80, 80, 84));
+        p.fillPath(cloud, QColor(214, 214, 214));
+    };
+    s.areas = {{QStringLiteral("grey"), dolphin}, {QStringLiteral("dark grey"), stone}, {QStringLiteral("light grey"), cloud}};
+    return s;
+}
+
+ColourScene transparentClipArt()
+{
+    static const QPainterPath pig = ellipse(200, 180, 600, 420), snout = ellipse(620, 340, 150, 110),
+                              eye = disc(600, 280, 18);
+    ColourScene s;
+    static const QPainterPath shadow = ellipse(330, 585, 340, 50);
+    s.name = QStringLiteral("clip art on a transparent background");
+    s.transparent = true;
+    s.paint = [](QPainter& p) {
+        softShadow(p, shadow, 40, 0.6); // half-transparent black, as such pictures draw it
+        p.fillPath(pig, QColor(248, 175, 195));
+        p.fillPath(snout, QColor(225, 110, 145));
+        p.fillPath(eye, Qt::black);
+    };
+    QPainterPathStroker around;
+    around.setWidth(2 * 20);
+    s.loose = shadow.united(around.createStroke(shadow)).subtracted(pig);
+    s.areas = {{QStringLiteral("pig"), pig.subtracted(snout).subtracted(eye)},
+               {QStringLiteral("snout"), snout},
+               {QStringLiteral("eye"), eye, true}};
+    return s;
+}
+
+ColourScene photo()
+{
+    ColourScene s;
+    s.name = QStringLiteral("a photo");
+    s.photo = true;
+    s.paint = [](QPainter& p) {
+        QLinearGradient sky(0, 0, 0, 450);
+        sky.setColorAt(0, QColor(90, 140, 210));
+        sky.setColorAt(1, QColor(200, 220, 240));
+        p.fillRect(QRectF(0, 0, 1000, 450), sky);
+        QLinearGradient field(0, 450, 0, 750);
+        field.setColorAt(0, QColor(110, 150, 60));
+        field.setColorAt(1, QColor(60, 90, 30));
+        p.fillRect(QRectF(0, 450, 1000, 300), field);
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> x(0, 1000), y(380, 750), r(3, 30), shade(0.6, 1.2);
+        for (int i = 0; i < 400; ++i) { // grass, flowers and stones, lit unevenly
+            const double k = shade(random);
+            p.setBrush(QColor(std::min(255, int(90 * k)), std::min(255, int(130 * k)), std::min(255, int(50 * k)), 160));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPointF(x(random), y(random)), r(random), r(random) / 2);
+        }
+        softShadow(p, ellipse(300, 330, 420, 120), 20, 0.5);
+        QRadialGradient house(QPointF(480, 300), 160);
+        house.setColorAt(0, QColor(200, 120, 90));
+        house.setColorAt(1, QColor(140, 70, 50));
+        p.fillPath(rect(330, 200, 300, 200), house);
+        p.fillPath(polygon({{310, 205}, {480, 90}, {650, 205}}), QColor(90, 60, 50));
+        p.fillPath(rect(450, 290, 60, 110), QColor(60, 40, 30));
+    };
+    return s;
+}
+
+void addNoise(QImage& image, int amount)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> noise(-amount, amount);
+    for (int y = 0; y < image.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int n = noise(random);
+            row[x] = qRgba(std::clamp(qRed(row[x]) + n, 0, 255), std::clamp(qGreen(row[x]) + n, 0, 255),
+                           std::clamp(qBlue(row[x]) + n, 0, 255), qAlpha(row[x]));
+        }
+    }
+}
+
+} // namespace
+
+const std::vector<ColourScene>& colourScenes()
+{
+    static const std::vector<ColourScene> scenes = {flatShapes(false), flatShapes(true), pastels(), darkColours(),
+                                                    gradients(), bandedSky(), shadedBall(), dropShadow(), cartoon(),
+                                                    speckled(), silhouette(), greys(), transparentClipArt(), photo()};
+    return scenes;
+}
+
+QImage colourPicture(const ColourScene& scene, int width, int jpegQuality)
+{
+    const double scale = width / ColourScene::kWidth;
+    QImage image(width, int(std::lround(ColourScene::kHeight * scale)),
+                 scene.transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // Transparent pixels keep whatever colour the program that saved them left there.
+    image.fill(scene.transparent ? QColor(0, 255, 0, 0) : QColor(Qt::white));
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        scene.paint(p);
+    }
+    if (scene.photo)
+        addNoise(image, 12);
+    if (jpegQuality > 0) {
+        QBuffer buffer;
+        buffer.open(QIODevice::ReadWrite);
+        image.save(&buffer, "JPEG", jpegQuality);
+        image = QImage::fromData(buffer.data(), "JPEG");
+    }
+    return image;
+}
+
+} // namespace testing_support

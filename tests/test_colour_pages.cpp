@@ -1,0 +1,141 @@
+// Colour pictures become colouring pages: every area of a known colour scene, drawn
+// clean or saved as a poor JPEG, large or small, must come out as one area that a
+// single click fills, never shared with an area of another colour; black stays black,
+// and no page is blank or a blot.
+#include "import/importer.h"
+#include "lineart/line_art.h"
+#include "raster/fill.h"
+#include "support/colour_scenes.h"
+#include "support/line_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using testing_support::ColourScene;
+
+// An area of the scene as the page must show it: its pixels well inside its outline.
+struct Judged {
+    std::string name;
+    QImage interior;
+    long size = 0;
+    bool black = false;
+};
+
+bool inside(const QImage& mask, int x, int y) { return mask.constScanLine(y)[x] != 0; }
+
+template <typename Count>
+long countPixels(QSize size, Count count)
+{
+    long n = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            n += count(x, y);
+    return n;
+}
+
+// Every area of the scene, and the background: what no area or shadow comes near.
+std::vector<Judged> judgedAreas(const ColourScene& scene, QSize size)
+{
+    const double inset = 3 + scene.outline * size.width() / ColourScene::kWidth / 2;
+    std::vector<Judged> areas;
+    std::vector<QImage> near = {testing_support::areaMask(scene.loose, size, 3)};
+    for (const ColourScene::Area& area : scene.areas) {
+        areas.push_back({area.name.toStdString(), testing_support::areaMask(area.path, size, -(area.black ? 2 : inset)), 0,
+                         area.black});
+        near.push_back(testing_support::areaMask(area.path, size, inset));
+    }
+    QImage background(size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            background.scanLine(y)[x] = std::none_of(near.begin(), near.end(), [&](const QImage& m) { return inside(m, x, y); }) ? 255 : 0;
+    areas.push_back({"background", background});
+    for (Judged& area : areas)
+        area.size = countPixels(size, [&](int x, int y) { return inside(area.interior, x, y); });
+    return areas;
+}
+
+// The best one click does in an area: tries its white pieces until one covers 95 % of
+// it, so that a crumb cut off by a stray line does not decide.
+struct Click {
+    raster::Bitmap filled;
+    long covered = 0;
+};
+
+Click bestClick(const raster::Bitmap& page, const Judged& area)
+{
+    const raster::TColor mark = raster::rgb(250, 20, 20);
+    const QSize size(page.width(), page.height());
+    Click best{page};
+    raster::Bitmap tried = page;
+    for (int y = 0; y < size.height() && best.covered * 100 < area.size * 95; ++y)
+        for (int x = 0; x < size.width() && best.covered * 100 < area.size * 95; ++x) {
+            if (!inside(area.interior, x, y) || tried.pixel(x, y) != raster::kWhite)
+                continue;
+            raster::surfaceFill(tried, x, y, raster::kWhite, mark);
+            Click click{page};
+            raster::surfaceFill(click.filled, x, y, raster::kWhite, mark);
+            click.covered = countPixels(size, [&](int xx, int yy) { return inside(area.interior, xx, yy) && click.filled.pixel(xx, yy) == mark; });
+            if (click.covered > best.covered)
+                best = std::move(click);
+        }
+    return best;
+}
+
+void expectAreasKept(const ColourScene& scene, raster::Bitmap page)
+{
+    page.convertTo24Bits();
+    const QSize size(page.width(), page.height());
+    if (!scene.loose.isEmpty()) {
+        const QImage shadow = testing_support::areaMask(scene.loose, size, 0);
+        const long all = countPixels(size, [&](int x, int y) { return inside(shadow, x, y); });
+        const long black = countPixels(size, [&](int x, int y) { return inside(shadow, x, y) && page.pixel(x, y) == raster::kBlack; });
+        EXPECT_LE(black * 5, all) << "a shadow is never a black blot (" << black << " of " << all << ")";
+    }
+    const std::vector<Judged> areas = judgedAreas(scene, size);
+    for (const Judged& area : areas) {
+        SCOPED_TRACE(area.name);
+        ASSERT_GT(area.size, 0);
+        if (area.black) {
+            const long dark = countPixels(size, [&](int x, int y) { return inside(area.interior, x, y) && page.pixel(x, y) == raster::kBlack; });
+            EXPECT_GE(dark * 100, area.size * 99) << "black stays black";
+            continue;
+        }
+        const Click click = bestClick(page, area);
+        EXPECT_GE(click.covered * 100, area.size * 95) << "one click fills the area (" << click.covered << " of " << area.size << ")";
+        for (const Judged& other : areas) {
+            if (&other == &area || other.black)
+                continue;
+            const long shared = countPixels(size, [&](int x, int y) { return inside(other.interior, x, y) && click.filled.pixel(x, y) != page.pixel(x, y); });
+            EXPECT_LE(shared * 100, other.size) << "the click also fills " << other.name;
+        }
+    }
+}
+
+TEST(ColourPages, EveryAreaOfAColourSceneIsOneAreaOfItsOwn)
+{
+    struct Size {
+        int width, jpegQuality;
+    };
+    // Small pictures are grown to the page, and a poor JPEG of one is the hardest case.
+    const Size sizes[] = {{1200, 0}, {1200, 50}, {500, 50}};
+    for (const ColourScene& scene : testing_support::colourScenes())
+        for (const Size& size : sizes) {
+            if (scene.transparent && size.jpegQuality)
+                continue; // a JPEG holds no transparency
+            SCOPED_TRACE(scene.name.toStdString() + ", " + std::to_string(size.width) + " pixels wide" +
+                         (size.jpegQuality ? ", JPEG at quality 50" : ""));
+            const raster::Bitmap page = importer::colouringPage(testing_support::colourPicture(scene, size.width, size.jpegQuality));
+            ASSERT_EQ(page.width(), lineart::kPageSide);
+            const double ink = double(countPixels({page.width(), page.height()}, [&](int x, int y) { return page.pixel(x, y) == raster::kBlack; })) /
+                               (double(page.width()) * page.height());
+            EXPECT_GE(ink, 0.003) << "the page is not blank";
+            EXPECT_LE(ink, 0.35) << "the page is not a blot";
+            if (!scene.photo)
+                expectAreasKept(scene, page);
+        }
+}
+
+} // namespace
