@@ -94,6 +94,15 @@ void expectAreasKept(const ColourScene& scene, raster::Bitmap page)
         const long black = countPixels(size, [&](int x, int y) { return inside(shadow, x, y) && page.pixel(x, y) == raster::kBlack; });
         EXPECT_LE(black * 5, all) << "a shadow is never a black blot (" << black << " of " << all << ")";
     }
+    for (const QPainterPath& stroke : scene.strokes) {
+        const double scale = size.width() / ColourScene::kWidth;
+        int black = 0;
+        for (int i = 0; i <= 100; ++i) {
+            const QPointF at = stroke.pointAtPercent(i / 100.0) * scale;
+            black += page.pixel(int(at.x()), int(at.y())) == raster::kBlack;
+        }
+        EXPECT_GE(black, 90) << "a stroke drawn inside an area stays";
+    }
     const std::vector<Judged> areas = judgedAreas(scene, size);
     for (const Judged& area : areas) {
         SCOPED_TRACE(area.name);
@@ -102,6 +111,18 @@ void expectAreasKept(const ColourScene& scene, raster::Bitmap page)
             const long dark = countPixels(size, [&](int x, int y) { return inside(area.interior, x, y) && page.pixel(x, y) == raster::kBlack; });
             EXPECT_GE(dark * 100, area.size * 99) << "black stays black";
             continue;
+        }
+        if (scene.outline == 0 && area.name != "background") {
+            // Where no outline was drawn, the page's own is a thin line along the border.
+            const QPainterPath& path = std::find_if(scene.areas.begin(), scene.areas.end(), [&](const ColourScene::Area& a) {
+                                           return a.name.toStdString() == area.name;
+                                       })->path;
+            const QImage outer = testing_support::areaMask(path, size, 4), inner = testing_support::areaMask(path, size, -4);
+            const long ring = countPixels(size, [&](int x, int y) { return inside(outer, x, y) && !inside(inner, x, y); });
+            const long black = countPixels(size, [&](int x, int y) {
+                return inside(outer, x, y) && !inside(inner, x, y) && page.pixel(x, y) == raster::kBlack;
+            });
+            EXPECT_LE(black * 10, ring * 4) << "a thin outline: " << black << " of the " << ring << " pixels along the border are black";
         }
         const Click click = bestClick(page, area);
         EXPECT_GE(click.covered * 100, area.size * 95) << "one click fills the area (" << click.covered << " of " << area.size << ")";

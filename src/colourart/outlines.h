@@ -16,6 +16,12 @@ cv::Mat blots(const cv::Mat& ink, int largest);
 // left to be an outlined area.
 cv::Mat solidBlack(const cv::Mat& black, int largest);
 
+// The strokes drawn inside the areas of a colour picture (a smile, whiskers, a fold),
+// from the line finder's ink (255 ink): its parts that are thin throughout and lie
+// mostly away from the areas' borders. Thick ink (a dark colour or a shading that the
+// line finder took for ink) and ink along a border (the rim of a dark area) are left out.
+cv::Mat strokesInside(const cv::Mat& lines, const cv::Mat& labels);
+
 // The page's ink: the solid black, and a line two pixels wide (one on either side)
 // wherever two areas meet, so that every area is closed against the fill.
 lineart::Plane outlinedAreas(const cv::Mat& labels, const cv::Mat& black);

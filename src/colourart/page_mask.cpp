@@ -71,7 +71,7 @@ bool linesAccountForPicture(lineart::Plane& lines, const cv::Mat& lab, const cv:
 
 // Areas of similar colour, outlined, with black kept black. A photo can come out too
 // busy or too plain for these settings: then once more, joining more or splitting more.
-lineart::Plane colourPage(const cv::Mat& smooth, const cv::Mat& lab, const cv::Mat& gradient, float grow)
+lineart::Plane colourPage(lineart::Plane& lines, const cv::Mat& smooth, const cv::Mat& lab, const cv::Mat& gradient, float grow)
 {
     const double page = double(smooth.cols) * smooth.rows;
     RegionSettings settings;
@@ -82,7 +82,9 @@ lineart::Plane colourPage(const cv::Mat& smooth, const cv::Mat& lab, const cv::M
     lineart::Plane ink;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const Regions regions = colourRegions(smooth, lab, gradient, settings);
-        ink = outlinedAreas(regions.labels, solidBlack(black, largestBlack));
+        cv::Mat kept = solidBlack(black, largestBlack);
+        cv::bitwise_or(kept, strokesInside(maskOf(lines) > 0, regions.labels), kept);
+        ink = outlinedAreas(regions.labels, kept);
         lineart::removeSpecks(ink, kSpeck);
         lineart::fillPinholes(ink, kSpeck);
         const double share = inkShare(ink);
@@ -114,7 +116,7 @@ lineart::Plane pageMask(const std::uint32_t* argb, int width, int height, std::s
     const cv::Mat gradient = colourGradient(lab, grow);
     if (linesAccountForPicture(lines, lab, gradient))
         return lines;
-    return colourPage(smooth, lab, gradient, grow);
+    return colourPage(lines, smooth, lab, gradient, grow);
 }
 
 } // namespace colourart

@@ -215,8 +215,18 @@ ColourScene cartoon()
                               leftEye = disc(445, 210, 36), rightEye = disc(555, 210, 36),
                               leftPupil = disc(452, 215, 15), rightPupil = disc(562, 215, 15),
                               mouth = ellipse(450, 290, 100, 44);
+    static const std::vector<QPainterPath> brows = [] {
+        std::vector<QPainterPath> lines;
+        for (const double x : {445.0, 555.0}) {
+            QPainterPath brow;
+            brow.moveTo(x - 30, 160);
+            brow.quadTo(x, 140, x + 30, 160);
+            lines.push_back(brow);
+        }
+        return lines;
+    }();
     ColourScene s;
-    s.name = QStringLiteral("a cartoon with black pupils");
+    s.name = QStringLiteral("a cartoon: black pupils and hair, brown brows");
     s.outline = 5;
     s.paint = [](QPainter& p) {
         p.fillPath(body, QColor(245, 140, 40)); // body and belly without outlines
@@ -230,7 +240,11 @@ ColourScene cartoon()
         p.fillPath(mouth, QColor(210, 40, 50));
         for (const QPainterPath& line : {head, leftEye, rightEye, mouth})
             outline(p, line, 5);
+        p.setPen(QPen(QColor(90, 50, 20), 5, Qt::SolidLine, Qt::RoundCap));
+        for (const QPainterPath& brow : brows)
+            p.drawPath(brow);
     };
+    s.strokes = brows;
     s.areas = {
         {QStringLiteral("body"), body.subtracted(belly).subtracted(head)},
         {QStringLiteral("belly"), belly},
