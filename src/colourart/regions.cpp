@@ -43,8 +43,8 @@ cv::Mat seeds(const cv::Mat& gradient, float flat, int smallest, int& count)
 // Labels become 0-based.
 void resolveBorders(cv::Mat& labels, const cv::Mat& lab)
 {
-    for (bool open = true; open;) {
-        open = false;
+    for (bool open = true, resolved = true; open && resolved;) {
+        open = resolved = false;
         const cv::Mat before = labels.clone();
         for (int y = 0; y < labels.rows; ++y) {
             int* row = labels.ptr<int>(y);
@@ -64,9 +64,11 @@ void resolveBorders(cv::Mat& labels, const cv::Mat& lab)
                     }
                 }
                 open |= row[x] <= 0;
+                resolved |= row[x] > 0;
             }
         }
     }
+    labels.setTo(1, labels <= 0); // nothing labelled anywhere near: a picture of borders only
     labels -= 1;
 }
 
@@ -241,7 +243,7 @@ Regions colourRegions(const cv::Mat& bgr, const cv::Mat& lab, const cv::Mat& gra
 {
     int count = 0;
     cv::Mat labels = seeds(gradient, settings.flat, settings.smallest, count);
-    if (count <= 1)
+    if (count <= 1 || bgr.rows < 3 || bgr.cols < 3) // the watershed takes a picture's outermost pixels for borders
         return {cv::Mat(bgr.size(), CV_32S, cv::Scalar(0)), 1};
     cv::watershed(bgr, labels);
     resolveBorders(labels, lab);
