@@ -2,6 +2,7 @@
 // clean or saved as a poor JPEG, large or small, must come out as one area that a
 // single click fills, never shared with an area of another colour; black stays black,
 // and no page is blank or a blot.
+#include "colourart/page_mask.h"
 #include "import/importer.h"
 #include "lineart/line_art.h"
 #include "raster/fill.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 namespace {
 
@@ -156,6 +158,28 @@ TEST(ColourPages, EveryAreaOfAColourSceneIsOneAreaOfItsOwn)
             EXPECT_LE(ink, 0.35) << "the page is not a blot";
             if (!scene.photo)
                 expectAreasKept(scene, page);
+        }
+}
+
+TEST(ColourPages, PicturesOfAFewPixelsOrOneRowBecomePagesOfTheirFittedSize)
+{
+    // A picture under three pixels a side is all border to the watershed.
+    const struct {
+        int width, height;
+    } sizes[] = {{1, 1}, {2, 1}, {1, 2}, {2, 2}, {3, 3}, {5000, 1}, {2, 1400}, {31, 17}};
+    std::mt19937 random(9);
+    for (const auto& size : sizes)
+        for (const std::uint32_t kind : {0u, 0xff000000u, 0x80ff00ffu, 1u}) { // transparent, black, half pink, noise
+            SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height) + ", pixels " + std::to_string(kind));
+            std::vector<std::uint32_t> pixels(std::size_t(size.width) * std::size_t(size.height), kind);
+            if (kind == 1)
+                for (std::uint32_t& p : pixels)
+                    p = std::uint32_t(random());
+            const lineart::Plane mask = colourart::pageMask(pixels.data(), size.width, size.height, std::size_t(size.width));
+            const lineart::Size fit = lineart::fittedSize(size.width, size.height);
+            EXPECT_EQ(mask.width, fit.width);
+            EXPECT_EQ(mask.height, fit.height);
+            EXPECT_TRUE(std::all_of(mask.pixels.begin(), mask.pixels.end(), [](std::uint8_t v) { return v <= 1; }));
         }
 }
 

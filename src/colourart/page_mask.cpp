@@ -108,13 +108,19 @@ lineart::Plane pageMask(const std::uint32_t* argb, int width, int height, std::s
 {
     if (!argb || width <= 0 || height <= 0 || pixelsPerRow < std::size_t(width) || side <= 0)
         return {};
-    lineart::Plane lines = lineart::lineArt(lineart::inkBrightness(argb, width, height, pixelsPerRow), side);
     const lineart::Size fit = lineart::fittedSize(width, height, side);
-    const cv::Mat smooth = smoothed(pagePicture(argb, width, height, pixelsPerRow, {fit.width, fit.height}));
+    const cv::Mat picture = pagePicture(argb, width, height, pixelsPerRow, {fit.width, fit.height});
+    // A dark shape that large would be thick ink to the line finder, which no line
+    // drawing has: the picture is a colour picture, and the line finder, which would
+    // take long to thin such ink, is spared.
+    const bool darkShape = cv::countNonZero(blots(darkPixels(picture), int(kLargestBlack * fit.width * fit.height))) > 0;
+    lineart::Plane lines = darkShape ? lineart::Plane(fit.width, fit.height)
+                                     : lineart::lineArt(lineart::inkBrightness(argb, width, height, pixelsPerRow), side);
+    const cv::Mat smooth = smoothed(picture);
     const cv::Mat lab = labOf(smooth);
     const float grow = std::max(1.0f, float(fit.width) / float(width));
     const cv::Mat gradient = colourGradient(lab, grow);
-    if (linesAccountForPicture(lines, lab, gradient))
+    if (!darkShape && linesAccountForPicture(lines, lab, gradient))
         return lines;
     return colourPage(lines, smooth, lab, gradient, grow);
 }
