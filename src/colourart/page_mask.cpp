@@ -116,13 +116,15 @@ lineart::Plane pageMask(const std::uint32_t* argb, int width, int height, std::s
     const bool darkShape = cv::countNonZero(blots(darkPixels(picture), int(kLargestBlack * fit.width * fit.height))) > 0;
     lineart::Plane lines = darkShape ? lineart::Plane(fit.width, fit.height)
                                      : lineart::lineArt(lineart::inkBrightness(argb, width, height, pixelsPerRow), side);
-    const cv::Mat smooth = smoothed(picture);
-    const cv::Mat lab = labOf(smooth);
     const float grow = std::max(1.0f, float(fit.width) / float(width));
-    const cv::Mat gradient = colourGradient(lab, grow);
-    if (!darkShape && linesAccountForPicture(lines, lab, gradient))
-        return lines;
-    return colourPage(lines, smooth, lab, gradient, grow);
+    if (!darkShape) {
+        const cv::Mat lab = labOf(smoothed(picture));
+        if (linesAccountForPicture(lines, lab, colourGradient(lab, grow)))
+            return lines;
+    }
+    const cv::Mat flat = flattened(picture);
+    const cv::Mat lab = labOf(flat);
+    return colourPage(lines, flat, lab, colourGradient(lab, grow), grow);
 }
 
 } // namespace colourart

@@ -55,10 +55,17 @@ cv::Mat pagePicture(const std::uint32_t* argb, int width, int height, std::size_
     return fitted;
 }
 
+cv::Mat flattened(const cv::Mat& bgr)
+{
+    cv::Mat flat;
+    cv::pyrMeanShiftFiltering(bgr, flat, 5, 12, 1);
+    return flat;
+}
+
 cv::Mat smoothed(const cv::Mat& bgr)
 {
     cv::Mat smooth;
-    cv::pyrMeanShiftFiltering(bgr, smooth, 5, 12, 1);
+    cv::bilateralFilter(bgr, smooth, 5, 24, 3);
     return smooth;
 }
 

@@ -16,6 +16,10 @@ cv::Mat pagePicture(const std::uint32_t* argb, int width, int height, std::size_
 // colour most common among its like-coloured neighbours, so JPEG blocks, ringing and
 // noise flatten out while the borders between colours stay sharp. Run over a pyramid
 // of two levels, which is several times faster at the same strength.
+cv::Mat flattened(const cv::Mat& bgr);
+
+// The picture smoothed by a bilateral filter: noise fades and edges stay, at a
+// fraction of the mean shift's cost, enough to tell where the edges are.
 cv::Mat smoothed(const cv::Mat& bgr);
 
 // The picture in CIE L*a*b* (D65), where distances are colour differences as the eye
