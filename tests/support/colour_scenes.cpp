@@ -63,71 +63,58 @@ void softShadow(QPainter& p, const QPainterPath& shape, double blur, double dark
     }
 }
 
-// Flat shapes, two of them touching: the same with and without black outlines.
-const QPainterPath kRedDisc = disc(230, 260, 150);
-const QPainterPath kBlueSquare = rect(450, 110, 250, 250);
-const QPainterPath kGreenSquare = rect(700, 110, 200, 250);
-const QPainterPath kOrangeTriangle = polygon({{430, 690}, {640, 420}, {850, 690}});
+// A scene of shapes each in one flat colour, outlined in black `outline` units wide
+// unless that is 0.
+struct FlatShape {
+    QString name;
+    QPainterPath path;
+    QColor colour;
+};
 
-ColourScene flatShapes(bool outlined)
+ColourScene flatScene(const QString& name, const std::vector<FlatShape>& shapes, double outlineWidth = 0)
 {
     ColourScene s;
-    s.name = outlined ? QStringLiteral("flat shapes with outlines") : QStringLiteral("flat shapes, no outlines");
-    s.outline = outlined ? 6 : 0;
-    s.paint = [outlined](QPainter& p) {
-        const std::pair<QPainterPath, QColor> shapes[] = {{kRedDisc, QColor(220, 40, 40)},
-                                                         {kBlueSquare, QColor(40, 90, 210)},
-                                                         {kGreenSquare, QColor(50, 170, 70)},
-                                                         {kOrangeTriangle, QColor(250, 150, 30)}};
-        for (const auto& [path, colour] : shapes)
-            p.fillPath(path, colour);
-        if (outlined)
-            for (const auto& [path, colour] : shapes)
-                outline(p, path, 6);
+    s.name = name;
+    s.outline = outlineWidth;
+    s.paint = [shapes, outlineWidth](QPainter& p) {
+        for (const FlatShape& shape : shapes)
+            p.fillPath(shape.path, shape.colour);
+        if (outlineWidth > 0)
+            for (const FlatShape& shape : shapes)
+                outline(p, shape.path, outlineWidth);
     };
-    s.areas = {{QStringLiteral("red disc"), kRedDisc},
-               {QStringLiteral("blue square"), kBlueSquare},
-               {QStringLiteral("green square"), kGreenSquare},
-               {QStringLiteral("orange triangle"), kOrangeTriangle}};
+    for (const FlatShape& shape : shapes)
+        s.areas.push_back({shape.name, shape.path});
     return s;
+}
+
+// Flat shapes, two of them touching: the same with and without black outlines.
+ColourScene flatShapes(bool outlined)
+{
+    return flatScene(outlined ? QStringLiteral("flat shapes with outlines") : QStringLiteral("flat shapes, no outlines"),
+                     {{QStringLiteral("red disc"), disc(230, 260, 150), QColor(220, 40, 40)},
+                      {QStringLiteral("blue square"), rect(450, 110, 250, 250), QColor(40, 90, 210)},
+                      {QStringLiteral("green square"), rect(700, 110, 200, 250), QColor(50, 170, 70)},
+                      {QStringLiteral("orange triangle"), polygon({{430, 690}, {640, 420}, {850, 690}}), QColor(250, 150, 30)}},
+                     outlined ? 6 : 0);
 }
 
 ColourScene pastels()
 {
-    static const QPainterPath yellow = disc(250, 300, 170), pink = rect(500, 120, 380, 270, 40),
-                              blue = ellipse(480, 450, 420, 220), mint = rect(120, 520, 200, 160);
-    ColourScene s;
-    s.name = QStringLiteral("pastel colours on white");
-    s.paint = [](QPainter& p) {
-        p.fillPath(yellow, QColor(255, 245, 165));
-        p.fillPath(pink, QColor(255, 205, 218));
-        p.fillPath(blue, QColor(195, 228, 255));
-        p.fillPath(mint, QColor(200, 245, 210));
-    };
-    s.areas = {{QStringLiteral("light yellow"), yellow},
-               {QStringLiteral("light pink"), pink},
-               {QStringLiteral("light blue"), blue},
-               {QStringLiteral("mint"), mint}};
-    return s;
+    return flatScene(QStringLiteral("pastel colours on white"),
+                     {{QStringLiteral("light yellow"), disc(250, 300, 170), QColor(255, 245, 165)},
+                      {QStringLiteral("light pink"), rect(500, 120, 380, 270, 40), QColor(255, 205, 218)},
+                      {QStringLiteral("light blue"), ellipse(480, 450, 420, 220), QColor(195, 228, 255)},
+                      {QStringLiteral("mint"), rect(120, 520, 200, 160), QColor(200, 245, 210)}});
 }
 
 ColourScene darkColours()
 {
-    static const QPainterPath navy = rect(90, 90, 300, 300), green = rect(390, 90, 300, 300),
-                              brown = disc(830, 260, 130), wine = polygon({{180, 700}, {430, 440}, {680, 700}});
-    ColourScene s;
-    s.name = QStringLiteral("dark colours");
-    s.paint = [](QPainter& p) {
-        p.fillPath(navy, QColor(25, 35, 110));
-        p.fillPath(green, QColor(25, 95, 45));
-        p.fillPath(brown, QColor(105, 60, 30));
-        p.fillPath(wine, QColor(120, 20, 35));
-    };
-    s.areas = {{QStringLiteral("navy"), navy},
-               {QStringLiteral("dark green"), green},
-               {QStringLiteral("brown"), brown},
-               {QStringLiteral("dark red"), wine}};
-    return s;
+    return flatScene(QStringLiteral("dark colours"),
+                     {{QStringLiteral("navy"), rect(90, 90, 300, 300), QColor(25, 35, 110)},
+                      {QStringLiteral("dark green"), rect(390, 90, 300, 300), QColor(25, 95, 45)},
+                      {QStringLiteral("brown"), disc(830, 260, 130), QColor(105, 60, 30)},
+                      {QStringLiteral("dark red"), polygon({{180, 700}, {430, 440}, {680, 700}}), QColor(120, 20, 35)}});
 }
 
 ColourScene gradients()
