@@ -137,8 +137,9 @@ void drawBridge(Plane& m, const Bridge& b)
 // a moment leaves a gap that grows with the pen.
 constexpr double kGapPerWidth = 3;
 
-// Two ends further apart than this angle from where each one points are side by
-// side (hatching, parallel lines), not a corner whose strokes missed each other.
+// Two ends are the strokes of a corner that missed each other only when each one
+// points at the other within this angle; ends side by side (hatching, parallel lines)
+// point across the line between them, or away.
 const double kCornerCos = std::cos(70 * M_PI / 180);
 
 // The width most of the drawing's lines have: at each skeleton pixel, twice its depth
