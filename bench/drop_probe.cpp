@@ -26,12 +26,12 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using soak::Clock;
+using soak::kDialogTitle;
+using soak::kMainTitle;
 using testing_support::residentKib;
 
 namespace {
 
-constexpr const char* kMainTitle = "Pimbola Раскраска";
-constexpr const char* kDialogTitle = "pimbola";
 constexpr int kSwatches[2][2] = {{118, 198}, {118, 598}}; // red and green, client coordinates
 constexpr int kPageMiddle[2] = {534, 366};
 constexpr int kExit[2] = {916, 780};

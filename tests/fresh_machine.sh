@@ -46,7 +46,9 @@ done
 
 echo "== a minimal Debian 12 system tree in $tree"
 mmdebstrap --quiet --variant=minbase --include=git bookworm "$tree" "${sources[@]}"
-git clone --quiet --no-hardlinks "$PWD" "$tree/root/pimbola"
+# Where the project lives inside the tree, as a newcomer's checkout would.
+checkout=usr/src/pimbola
+git clone --quiet --no-hardlinks "$PWD" "$tree/$checkout"
 
 # What the tests need of the host: processes and devices. The disk-full test mounts a
 # tmpfs of its own; /dev is a slave copy, so nothing mounted in the tree reaches the host.
@@ -59,7 +61,7 @@ in_tree() {
   chroot "$tree" /usr/bin/env -i HOME=/root TERM=dumb LOGNAME=root USER=root \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     PIMBOLA_FRESH_MACHINE=inside ${FUZZ_SECONDS:+FUZZ_SECONDS=$FUZZ_SECONDS} ${SOAK_MINUTES:+SOAK_MINUTES=$SOAK_MINUTES} \
-    /bin/bash -c "cd /root/pimbola && $1"
+    /bin/bash -c "cd /$checkout && $1"
 }
 
 echo "== in the tree: scripts/run"
@@ -74,9 +76,9 @@ if [[ $run_status -ne 1 ]] || ! grep -q "no display to show it on" "$tree/run.lo
   exit 1
 fi
 for built in build/pimbola build/pimbola-import.so build/Images; do
-  [[ -e "$tree/root/pimbola/$built" ]] || { echo "FAIL: scripts/run left no $built" >&2; exit 1; }
+  [[ -e "$tree/$checkout/$built" ]] || { echo "FAIL: scripts/run left no $built" >&2; exit 1; }
 done
-[[ $(stat -c %Y "$tree/root/pimbola/build/pimbola") -ge $started ]] || { echo "FAIL: build/pimbola is stale" >&2; exit 1; }
+[[ $(stat -c %Y "$tree/$checkout/build/pimbola") -ge $started ]] || { echo "FAIL: build/pimbola is stale" >&2; exit 1; }
 echo "ok: scripts/run built the program and its import module"
 
 up_status=0

@@ -33,13 +33,14 @@
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using soak::Clock;
+using soak::kDialogTitle;
+using soak::kHelpTitle;
+using soak::kMainTitle;
 using testing_support::residentKib;
 
 namespace {
 
 // The main window's layout, in client coordinates.
-constexpr const char* kMainTitle = "Pimbola Раскраска";
-constexpr const char* kHelpTitle = "О программе";
 constexpr int kView[4] = {184, 16, 700, 700}; // left, top, width, height
 constexpr int kSwatchColumns[2] = {8, 88}, kSwatchRows = 10, kSwatchPitch = 80, kSwatchSize = 70;
 constexpr int kPrev[2] = {396, 780}, kNext[2] = {436, 780}, kSave[2] = {764, 780}, kHelp[2] = {624, 780},
@@ -316,7 +317,7 @@ private:
         const bool existed = fs::exists(file);
         const double ms = timed([&] { x_.click(sx(kSave[0]), sy(kSave[1])); });
         const auto dialog = x_.waitForMapped(
-            [](const soak::TopLevel& t) { return t.title != kMainTitle && t.title != kHelpTitle && t.title != "pimbola"; }, 10s);
+            [](const soak::TopLevel& t) { return t.title != kMainTitle && t.title != kHelpTitle && t.title != kDialogTitle; }, 10s);
         if (!dialog) {
             fail("the save dialog did not open; windows shown:" + unclaimedTitles());
             return;

@@ -16,6 +16,11 @@ namespace soak {
 
 using Clock = std::chrono::steady_clock;
 
+// The program's window titles, as _NET_WM_NAME holds them.
+constexpr const char* kMainTitle = "Pimbola Раскраска";
+constexpr const char* kHelpTitle = "О программе";
+constexpr const char* kDialogTitle = "pimbola"; // message boxes and the progress dialog
+
 struct TopLevel {
     Window id = 0;
     std::string title;
