@@ -16,7 +16,7 @@ source "$(dirname "$0")/../scripts/lib/x_server.sh"
 trap 'stop_x; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR="$work"
 mkdir -p "$work/program/Images" "$work/program/Voices" "$work/program/Save" "$work/in"
-cp "$build/pimbola" "$build/pimbola-import.so" "$work/program/"
+cp "$build/pimbola" "$build/pimbola-import" "$work/program/"
 cp "$build/Images/"* "$work/program/Images/"
 echo "Pimbola" > "$work/program/readme.txt"
 QT_QPA_PLATFORM=offscreen "$build/bench/import_inputs" pdf "$work/in/book.pdf" 200

@@ -3,7 +3,7 @@
 // against the decoding alone. Two pictures: an A4 scan of a line drawing at 300 dpi
 // (2480 × 3508, JPEG), and a colour picture of 3000 × 3000 (PNG: cartoons, shading,
 // gradients, soft shadows, dark colours), which takes the colour path.
-#include "import/importer.h"
+#include "import/page_making.h"
 #include "import/picture_files.h"
 #include "lineart/line_art.h"
 #include "raster/bmp_codec.h"
@@ -12,6 +12,8 @@
 #include "support/line_drawing.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -86,10 +88,11 @@ const QString& colourFile()
 void oursImport(benchmark::State& state, const QString& (*file)())
 {
     for (auto _ : state) {
-        const std::atomic<bool> never = false;
-        const QImage picture = importer::PictureFile::open(file(), never)->page(0, 1400);
-        const std::vector<std::uint8_t> bytes = raster::encodeBmp(importer::colouringPage(picture));
-        benchmark::DoNotOptimize(bytes.data());
+        QFile bytes(file());
+        bytes.open(QIODevice::ReadOnly);
+        const QImage picture = importer::PictureFile::open(bytes, QFileInfo(file()).suffix())->page(0, 1400);
+        const std::vector<std::uint8_t> page = raster::encodeBmp(importer::colouringPage(picture));
+        benchmark::DoNotOptimize(page.data());
     }
 }
 

@@ -20,7 +20,7 @@ inputs="$build/bench/import_inputs"
 "$inputs" jpeg "$work/big.jpg" 20000
 # A program folder of its own: the pages go to its Images/.
 mkdir -p "$work/program/Images" "$work/out"
-cp "$build/pimbola" "$build/pimbola-import.so" "$work/program/"
+cp "$build/pimbola" "$build/pimbola-import" "$work/program/"
 
 median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 # Runs a command RUNS times; prints "seconds KiB", each the median.

@@ -1,4 +1,4 @@
-# Installing: the executable in bin/, its picture import module in lib/pimbola/ (the
+# Installing: the executable in bin/, its picture import helper in lib/pimbola/ (the
 # multiarch lib folder under /usr), its shipped data in share/pimbola/, and the
 # desktop entry, icons, AppStream metadata and manual page where desktops and man look.
 # The program finds share/pimbola/ relative to itself, so any prefix works: /usr for
@@ -7,7 +7,7 @@
 set(PIMBOLA_DATA ${CMAKE_INSTALL_DATADIR}/pimbola)
 
 install(TARGETS pimbola RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS pimbola_import_module LIBRARY DESTINATION ${PIMBOLA_MODULE_DIR})
+install(TARGETS pimbola_import_helper RUNTIME DESTINATION ${PIMBOLA_HELPER_DIR})
 install(DIRECTORY data/Images data/Voices DESTINATION ${PIMBOLA_DATA})
 install(FILES data/readme.txt DESTINATION ${PIMBOLA_DATA})
 

@@ -75,11 +75,11 @@ if [[ $run_status -ne 1 ]] || ! grep -q "no display to show it on" "$tree/run.lo
   tail -n 40 "$tree/run.log" >&2
   exit 1
 fi
-for built in build/pimbola build/pimbola-import.so build/Images; do
+for built in build/pimbola build/pimbola-import build/Images; do
   [[ -e "$tree/$checkout/$built" ]] || { echo "FAIL: scripts/run left no $built" >&2; exit 1; }
 done
 [[ $(stat -c %Y "$tree/$checkout/build/pimbola") -ge $started ]] || { echo "FAIL: build/pimbola is stale" >&2; exit 1; }
-echo "ok: scripts/run built the program and its import module"
+echo "ok: scripts/run built the program and its import helper"
 
 up_status=0
 in_tree 'QT_QPA_PLATFORM=offscreen timeout 5 build/pimbola' || up_status=$?

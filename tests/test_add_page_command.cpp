@@ -35,9 +35,9 @@ protected:
     {
         QDir().mkpath(images());
         ASSERT_TRUE(QFile::copy(QStringLiteral(PIMBOLA_EXECUTABLE), folder() + QStringLiteral("/pimbola")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(PIMBOLA_IMPORT_MODULE), module()));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(PIMBOLA_IMPORT_HELPER), helper()));
     }
-    QString module() const { return folder() + QStringLiteral("/pimbola-import.so"); }
+    QString helper() const { return folder() + QStringLiteral("/pimbola-import"); }
 
     // The program started as a command, with no display at all. `inChild` runs in the
     // child process before the program starts: limits are set there.
@@ -126,26 +126,27 @@ TEST_F(AddPageCommand, AnUnreadableFileIsNamedWithItsReasonTheOthersStillComeAnd
     EXPECT_TRUE(r.err.contains(missing + QStringLiteral(": No such file or directory"))) << r.err.toStdString();
 }
 
-// The import lives in a module beside the executable; a folder without it (or with a
+// Pictures are read by a helper beside the executable; a folder without it (or with a
 // broken one) must say so and make nothing, not crash or report success.
-TEST_F(AddPageCommand, WithoutItsImportModuleItSaysWhyAndMakesNothing)
+TEST_F(AddPageCommand, WithoutItsImportHelperItSaysWhyAndMakesNothing)
 {
     const QString cat = picture(QStringLiteral("cat.png"));
     const struct {
         const char* state;
-        QByteArray contents; // empty: no module at all
+        QByteArray contents; // empty: no helper at all
         const char* inErr;
     } cases[] = {
-        {"missing", {}, "pimbola-import.so is missing"},
-        {"not a library", "not a library", "Pictures cannot be made into pages: "},
+        {"missing", {}, "Pictures cannot be made into pages: pimbola-import is missing"},
+        {"not a program", "not a program", ": cannot start pimbola-import: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        QFile::remove(module());
+        QFile::remove(helper());
         if (!c.contents.isEmpty()) {
-            QFile file(module());
+            QFile file(helper());
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
             file.write(c.contents);
+            file.setPermissions(file.permissions() | QFile::ExeOwner);
         }
         const Outcome r = run({QStringLiteral("--add-page"), cat});
         EXPECT_EQ(r.exitCode, 1);

@@ -1,6 +1,7 @@
 // Pictures become colouring pages: every area of a known drawing, however spoilt the
 // picture, must come out as one clean area that a single click fills.
 #include "import/importer.h"
+#include "import/page_making.h"
 #include "lineart/line_art.h"
 #include "raster/bmp_codec.h"
 #include "raster/error.h"
@@ -14,6 +15,7 @@
 #include <QSvgGenerator>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -241,6 +243,16 @@ protected:
         file.seek(0);
         file.write(bytes);
     }
+    QString fifo(const QString& name) const
+    {
+        EXPECT_EQ(::mkfifo(QFile::encodeName(in(name)).constData(), 0600), 0);
+        return in(name);
+    }
+    QString link(const QString& name, const QString& target) const
+    {
+        EXPECT_TRUE(QFile::link(target, in(name)));
+        return in(name);
+    }
     // Everything in the pages folder, hidden files included.
     QStringList written() const
     {
@@ -321,12 +333,16 @@ TEST_F(ImportFiles, AFileThatCannotBeReadIsNamedWithItsReasonAndTheOthersStillCo
         {writeText(QStringLiteral("notes.txt"), "just some words\n"), "not a picture this program can read"},
         {writeText(QStringLiteral("broken.pdf"), "%PDF-1.4\nnothing else"), "not a PDF file that can be read"},
         {writeText(QStringLiteral("broken.svg"), "<svg"), "not an SVG picture that can be read"},
-        {writeText(QStringLiteral("cut.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)), "Unable to read image data"},
+        {writeText(QStringLiteral("cut.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+         "the picture is damaged or cut short and cannot be read"},
         {writeEncryptedPdf(QStringLiteral("locked.pdf")), "the PDF file is protected by a password"},
         // Its header alone: refused before anything is decoded.
         {writeText(QStringLiteral("huge.gif"), gifHeader(40000, 40000)),
          "the picture is too large to make into a page (40000 × 40000 pixels)"},
         {QString::fromStdString(dir.path().string()), "it is a folder"},
+        // Refused before they are opened: reading either would never end.
+        {fifo(QStringLiteral("pipe.png")), "it is not a file with a picture in it"},
+        {link(QStringLiteral("endless.jpg"), QStringLiteral("/dev/zero")), "it is not a file with a picture in it"},
     };
     QStringList files;
     for (const Bad& b : bad)

@@ -1,6 +1,6 @@
 #include "add_page_command.h"
 
-#include "import/import_module.h"
+#include "import/importer.h"
 #include "folders/program_folders.h"
 
 #include <QCommandLineParser>
@@ -53,7 +53,7 @@ int runCommandLine(int argc, char** argv)
     const QString program = QCoreApplication::applicationName();
     std::unique_ptr<importer::ImportJob> job;
     try {
-        job = importer::startImportThroughModule(files, folders.userPagesFolder(), folders.pageFolders());
+        job = importer::startImport(files, folders.userPagesFolder(), folders.pageFolders());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(program), e.what());
         return 1;

@@ -1,6 +1,6 @@
 #include "background_import.h"
 
-#include "import/import_module.h"
+#include "import/importer.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -10,8 +10,7 @@
 namespace importer {
 
 // What the import's thread and the object that started it share. The thread posts
-// to the object only while it exists; a thread that cannot stop in time (Qt SVG
-// draws a picture in one call) is left to end on its own.
+// to the object only while it exists.
 struct BackgroundImport::Shared {
     std::mutex mutex;
     std::condition_variable ended;
@@ -32,8 +31,10 @@ struct BackgroundImport::Shared {
 
 namespace {
 
-// How long closing the window waits for a page to be given up.
-constexpr auto kStopWait = std::chrono::seconds(5);
+// How long closing the window waits for the import's thread, which only has to end
+// its helpers: a thread still opening a file on a share that no longer answers is
+// left to end on its own.
+constexpr auto kStopWait = std::chrono::milliseconds(300);
 
 } // namespace
 
@@ -66,7 +67,7 @@ void BackgroundImport::run(const std::shared_ptr<Shared>& shared, const QStringL
 {
     Outcome outcome;
     try {
-        const std::unique_ptr<ImportJob> job = startImportThroughModule(files, folder, otherPageFolders);
+        const std::unique_ptr<ImportJob> job = startImport(files, folder, otherPageFolders);
         {
             const std::lock_guard lock(shared->mutex);
             shared->job = job.get();

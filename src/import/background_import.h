@@ -9,21 +9,18 @@
 
 namespace importer {
 
-// An import run on a thread of its own, the module's loading included, so that the
-// window goes on drawing and answering while pages are made. Its signals arrive on
-// the thread that made it.
+// An import run on a thread of its own, so that the window goes on drawing and
+// answering while helpers make pages and the thread writes them. Its signals arrive
+// on the thread that made it.
 class BackgroundImport : public QObject {
     Q_OBJECT
 public:
     BackgroundImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders,
                      QObject* parent = nullptr);
-    // Cancels, and waits a moment for the page in progress to be given up; a page
-    // that cannot be given up (Qt SVG draws a picture in one call) is left to end on
-    // its thread.
+    // Cancels, and waits a moment for the thread to end its helpers.
     ~BackgroundImport() override;
 
-    // The page in progress is given up as soon as it can be; pages already made stay.
-    // finished() follows.
+    // Ends the helpers at once; pages already made stay. finished() follows.
     void cancel();
 
 signals:

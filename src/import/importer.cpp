@@ -1,20 +1,49 @@
 #include "importer.h"
 
-#include "colourart/page_mask.h"
+#include "helper_location.h"
+#include "helper_process.h"
+#include "helper_protocol.h"
 #include "lineart/line_art.h"
 #include "messages.h"
 #include "new_pages_folder.h"
-#include "picture_files.h"
+#include "picture_opening.h"
 #include "raster/bmp_codec.h"
 #include "raster/error.h"
 
 #include <QFileInfo>
+#include <QThread>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <deque>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <poll.h>
+#include <unistd.h>
+#include <vector>
 
 namespace importer {
 
 namespace {
+
+using protocol::Reason;
+
+// Helpers at most, however many cores: each holds its decoders and a picture at twice
+// the page's size, some tens of MiB.
+constexpr int kMostHelpers = 4;
+// Pages of a PDF one helper makes before it ends, at most: few enough that the other
+// helpers share a short PDF's pages, and a page's wait for the ones before it is short.
+constexpr int kMostPagesPerHelper = 8;
+// Pages made ahead of the one to be published next, at most: what waits is a mask
+// of 61 KiB each.
+constexpr int kLookAhead = 32;
+// CPU time a helper may take before it is ended: a 40000 × 40000 PNG takes about 12 s.
+constexpr unsigned long kCpuSeconds = 60, kCpuSecondsPerPage = 20;
+// How long a helper whose pipe closed may take to end on its own.
+constexpr int kEndingGraceMs = 1000;
 
 // Longer names are cut: a file name has at most 255 bytes.
 constexpr qsizetype kMaxBaseBytes = 200;
@@ -40,80 +69,416 @@ QString pageName(const QString& path, int index, int count)
     return QStringLiteral("%1 page %2").arg(base, QStringLiteral("%1").arg(index + 1, digits, 10, QChar(u'0')));
 }
 
-class FilesImport final : public ImportJob {
+// The words for a reason a helper gave: ours, whatever it sent.
+QString reasonText(Reason reason, int page, std::uint32_t first, std::uint32_t second)
+{
+    const QString number = QString::number(page + 1);
+    switch (reason) {
+    case Reason::NotAPicture: return msg::text(msg::kNotAPicture);
+    case Reason::Damaged: return msg::text(msg::kDamaged);
+    case Reason::TooLarge: return msg::text(msg::kTooLarge).arg(QString::number(first), QString::number(second));
+    case Reason::NotASvg: return msg::text(msg::kNotASvg);
+    case Reason::SvgHasNoSize: return msg::text(msg::kSvgHasNoSize);
+    case Reason::NotAPdf: return msg::text(msg::kNotAPdf);
+    case Reason::PdfLocked: return msg::text(msg::kPdfLocked);
+    case Reason::PdfHasNoPages: return msg::text(msg::kPdfHasNoPages);
+    case Reason::PdfPageUnreadable: return msg::text(msg::kPdfPageUnreadable).arg(number);
+    case Reason::PdfPageHasNoSize: return msg::text(msg::kPdfPageHasNoSize).arg(number);
+    case Reason::PdfPageNotDrawn: return msg::text(msg::kPdfPageNotDrawn).arg(number);
+    case Reason::OutOfMemory: return msg::text(msg::kOutOfMemory);
+    case Reason::Refused: return msg::text(msg::kBrokeARule);
+    case Reason::Failed: break;
+    }
+    return msg::text(msg::kFailed);
+}
+
+// The words for how a helper ended before it had sent a page.
+QString endingText(const HelperProcess::Ending& ending)
+{
+    if (ending.signal == SIGSYS)
+        return msg::text(msg::kBrokeARule);
+    if (ending.signal == SIGXCPU)
+        return msg::text(msg::kTookTooLong);
+    if (ending.exitCode == protocol::kExitNotConfined)
+        return msg::text(msg::kNotConfined);
+    return msg::text(msg::kCrashed);
+}
+
+int defaultHelpers()
+{
+    return std::clamp(QThread::idealThreadCount(), 1, kMostHelpers);
+}
+
+// A page made by a helper, or why it was not.
+struct PageResult {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> bits;
+    QString failure;
+};
+
+// Work for one helper: pages [first, first + pages) of a file, its page count first.
+struct Task {
+    int source = 0;
+    int first = 0;
+    int pages = 0;
+    bool count = false;
+};
+
+class HelperImport final : public ImportJob {
 public:
-    FilesImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders)
-        : files_(files), folder_(folder, otherPageFolders)
+    HelperImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders, int helpers)
+        : folder_(folder, otherPageFolders), program_(helperProgram()), helpers_(helpers > 0 ? helpers : defaultHelpers())
     {
+        if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
+            throw raster::Error(msg::text(msg::kFailed).toStdString());
         for (const QString& file : files)
-            pageCount_ += PictureFile::countPages(file);
+            sources_.push_back(Source{OpenedPicture(file), 0, {}});
+        for (int s = 0; s < int(sources_.size()); ++s) {
+            Source& source = sources_[std::size_t(s)];
+            if (source.file.fd() < 0)
+                source.count = 1; // refused: one step that fails
+            else if (source.file.isPdf())
+                counting_.push_back({s, 0, 0, true});
+            else
+                setCount(s, 1);
+        }
     }
 
-    int pageCount() const noexcept override { return pageCount_; }
+    ~HelperImport() override
+    {
+        cancel();
+        while (!running_.empty())
+            finish(running_.front().get());
+        ::close(wake_[0]);
+        ::close(wake_[1]);
+    }
 
-    void cancel() noexcept override { cancelled_ = true; }
+    int pageCount() noexcept override
+    {
+        if (!counted())
+            return 0;
+        int pages = 0;
+        for (const Source& source : sources_)
+            pages += source.count;
+        return pages;
+    }
 
     bool makeNextPage(Outcome& outcome) noexcept override
     {
-        if (cancelled_)
+        if (cancelled_ || !counted())
             return false;
-        if (!file_ && nextFile_ == files_.size())
+        while (next_ < sources_.size() && page_ >= sources_[next_].count) {
+            sources_[next_].file.close(); // done with
+            ++next_;
+            page_ = 0;
+        }
+        if (next_ == sources_.size())
             return false;
+        Source& source = sources_[next_];
+        const QString path = source.file.path();
+        const int page = page_;
+        const bool ready = !source.file.refusal().isEmpty() || pump([&] { return source.results.count(page) > 0; });
+        if (!ready)
+            return false;
+        ++page_;
+        if (!source.file.refusal().isEmpty()) {
+            outcome.failures << msg::text(msg::kFileFailed).arg(path, source.file.refusal());
+            return true;
+        }
+        const PageResult result = std::move(source.results[page]);
+        source.results.erase(page);
+        if (!result.failure.isEmpty()) {
+            outcome.failures << msg::text(msg::kFileFailed).arg(path, result.failure);
+            return true;
+        }
         try {
-            if (!file_)
-                openNextFile();
-            const int index = page_++;
-            const int count = file_->pageCount();
-            const std::unique_ptr<PictureFile> closing = page_ == count ? std::move(file_) : nullptr; // after its last page
-            PictureFile& file = closing ? *closing : *file_;
-            const QImage picture = file.page(index, lineart::workingSize(1, 1).width); // the measuring size
-            if (cancelled_)
-                return false;
-            const std::vector<std::uint8_t> bytes = raster::encodeBmp(colouringPage(picture));
-            NewPagesFolder::PendingPage pending = folder_.write(bytes);
+            lineart::Plane mask;
+            mask.width = result.width;
+            mask.height = result.height;
+            mask.pixels = protocol::unpackMask(result.bits.data(), result.width, result.height);
+            NewPagesFolder::PendingPage pending = folder_.write(raster::encodeBmp(lineart::toPage(mask)));
             if (cancelled_)
                 return false; // the page in progress leaves nothing
-            outcome.written << folder_.publish(std::move(pending), pageName(path_, index, count));
+            outcome.written << folder_.publish(std::move(pending), pageName(path, page, source.count));
         } catch (const std::exception& e) {
-            outcome.failures << msg::text(msg::kFileFailed).arg(path_, QString::fromUtf8(e.what()));
-        } catch (...) {
-            outcome.failures << msg::text(msg::kFileFailed).arg(path_, QStringLiteral("Unknown error."));
+            outcome.failures << msg::text(msg::kFileFailed).arg(path, QString::fromUtf8(e.what()));
         }
         return true;
     }
 
-private:
-    void openNextFile()
+    void cancel() noexcept override
     {
-        path_ = files_[nextFile_++];
-        page_ = 0;
-        file_ = PictureFile::open(path_, cancelled_);
+        cancelled_ = true;
+        {
+            const std::lock_guard lock(liveMutex_);
+            for (const pid_t pid : live_)
+                ::kill(pid, SIGKILL);
+        }
+        const char byte = 0;
+        [[maybe_unused]] const ssize_t written = ::write(wake_[1], &byte, 1);
     }
 
-    QStringList files_;
+private:
+    struct Source {
+        OpenedPicture file;
+        int count = 0; // 0 until known
+        std::map<int, PageResult> results;
+    };
+
+    struct Running {
+        std::unique_ptr<HelperProcess> process;
+        Task task;
+        int next = 0;          // the page it is to report next
+        bool counted = false;  // whether it sent the count asked of it
+        bool broken = false;   // whether it broke the order agreed
+        protocol::Reader reader{lineart::kPageSide};
+    };
+
+    // ---- The work list ----
+
+    bool counted()
+    {
+        return pump([this] { return counting_.empty() && std::none_of(running_.begin(), running_.end(), [](const auto& r) {
+                                 return r->task.count;
+                             }); });
+    }
+
+    // The count is known: the file's pages become work, a run of pages for each helper.
+    void setCount(int s, int count)
+    {
+        sources_[std::size_t(s)].count = count;
+        const int perHelper = std::clamp(count / (2 * helpers_), 1, kMostPagesPerHelper);
+        std::vector<Task> tasks;
+        for (int first = 0; first < count; first += perHelper)
+            tasks.push_back({s, first, std::min(perHelper, count - first), false});
+        queue(tasks);
+    }
+
+    // Keeps the page work in the order pages are published.
+    void queue(const std::vector<Task>& tasks)
+    {
+        for (const Task& task : tasks) {
+            const auto at = std::upper_bound(pages_.begin(), pages_.end(), task, [](const Task& a, const Task& b) {
+                return std::tie(a.source, a.first) < std::tie(b.source, b.first);
+            });
+            pages_.insert(at, task);
+        }
+    }
+
+    // How many pages lie between the next to be published and `task`'s first.
+    int pagesAhead(const Task& task) const
+    {
+        if (std::size_t(task.source) == next_)
+            return task.first - page_;
+        int pages = sources_[next_].count - page_;
+        for (std::size_t s = next_ + 1; s < std::size_t(task.source); ++s)
+            pages += sources_[s].count;
+        return pages + task.first;
+    }
+
+    // ---- Helpers at work ----
+
+    // Runs helpers until `ready` holds; false when the job was cancelled first.
+    template <typename Ready>
+    bool pump(Ready ready)
+    {
+        while (!ready()) {
+            if (cancelled_) {
+                while (!running_.empty()) // ended by cancel(): reaped here
+                    finish(running_.front().get());
+                return false;
+            }
+            startHelpers();
+            if (running_.empty())
+                return ready(); // nothing left that could make it hold
+            waitForHelpers();
+        }
+        return !cancelled_;
+    }
+
+    void startHelpers()
+    {
+        while (int(running_.size()) < helpers_ && !cancelled_) {
+            Task task;
+            if (!counting_.empty()) {
+                task = counting_.front();
+                counting_.pop_front();
+            } else if (!pages_.empty() && std::none_of(running_.begin(), running_.end(), [](const auto& r) { return r->task.count; })
+                       && pagesAhead(pages_.front()) < kLookAhead) {
+                task = pages_.front();
+                pages_.pop_front();
+            } else {
+                return;
+            }
+            start(task);
+        }
+    }
+
+    void start(const Task& task)
+    {
+        const Source& source = sources_[std::size_t(task.source)];
+        QStringList arguments;
+        if (task.count)
+            arguments << QStringLiteral("--count");
+        arguments << QStringLiteral("--first") << QString::number(task.first) << QStringLiteral("--pages")
+                  << QString::number(task.pages) << QStringLiteral("--side") << QString::number(lineart::kPageSide)
+                  << QStringLiteral("--suffix") << source.file.suffix() << QStringLiteral("--cpu-seconds")
+                  << QString::number(kCpuSeconds + kCpuSecondsPerPage * unsigned(task.pages));
+        auto running = std::make_unique<Running>();
+        running->task = task;
+        running->next = task.first;
+        try {
+            running->process = std::make_unique<HelperProcess>(program_, arguments, source.file.fd());
+        } catch (const std::exception& e) {
+            failRest(*running, QString::fromUtf8(e.what()));
+            return;
+        }
+        {
+            const std::lock_guard lock(liveMutex_);
+            live_.push_back(running->process->pid());
+        }
+        running_.push_back(std::move(running));
+    }
+
+    void waitForHelpers()
+    {
+        std::vector<pollfd> fds{{wake_[0], POLLIN, 0}};
+        for (const auto& r : running_)
+            fds.push_back({r->process->resultFd(), POLLIN, 0});
+        if (::poll(fds.data(), nfds_t(fds.size()), -1) < 0)
+            return; // interrupted: looked at again
+        if (fds[0].revents) {
+            char drain[64];
+            while (::read(wake_[0], drain, sizeof drain) > 0) {
+            }
+        }
+        std::vector<Running*> ended;
+        for (std::size_t i = 1; i < fds.size(); ++i)
+            if (fds[i].revents && !readFrom(*running_[i - 1]))
+                ended.push_back(running_[i - 1].get());
+        for (Running* r : ended)
+            finish(r);
+    }
+
+    // Takes what the helper sent. False once it has ended or broken a rule.
+    bool readFrom(Running& r)
+    {
+        std::uint8_t bytes[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(r.process->resultFd(), bytes, sizeof bytes);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno == EAGAIN)
+                return true;
+            if (n <= 0)
+                return false;
+            r.reader.append(bytes, std::size_t(n));
+            while (const std::optional<protocol::Message> message = r.reader.next())
+                if (!take(r, *message)) {
+                    r.broken = true;
+                    return false;
+                }
+            if (r.reader.broken()) {
+                r.broken = true;
+                return false;
+            }
+        }
+    }
+
+    // One message from a helper; false when it breaks the order agreed.
+    bool take(Running& r, const protocol::Message& m)
+    {
+        Source& source = sources_[std::size_t(r.task.source)];
+        if (m.kind == protocol::Kind::Count) {
+            if (!r.task.count || r.counted)
+                return false;
+            r.counted = true;
+            setCount(r.task.source, int(m.a));
+            return true;
+        }
+        const int page = int(m.a);
+        if (r.task.count && !r.counted) {
+            // The file could not be opened to be counted: one step that fails.
+            if (m.kind != protocol::Kind::Failure || page != 0)
+                return false;
+            r.counted = true;
+            source.count = 1;
+            source.results[0].failure = reasonText(Reason(m.b), 0, m.c, m.d);
+            return true;
+        }
+        if (page != r.next || page >= r.task.first + r.task.pages)
+            return false;
+        ++r.next;
+        PageResult& result = source.results[page];
+        if (m.kind == protocol::Kind::Failure)
+            result.failure = reasonText(Reason(m.b), page, m.c, m.d);
+        else
+            result = {int(m.b), int(m.c), m.payload, {}};
+        return true;
+    }
+
+    // The helper has ended, or is ended now; of the pages it did not send, the first
+    // fails with how it ended and the others are made by a new helper.
+    void finish(Running* ending)
+    {
+        const auto slot = std::find_if(running_.begin(), running_.end(), [&](const auto& p) { return p.get() == ending; });
+        const std::unique_ptr<Running> r = std::move(*slot);
+        running_.erase(slot);
+        {
+            const std::lock_guard lock(liveMutex_); // not to be signalled once reaped
+            live_.erase(std::find(live_.begin(), live_.end(), r->process->pid()));
+        }
+        const bool graceful = !r->broken && !cancelled_;
+        const HelperProcess::Ending end = r->process->end(graceful ? kEndingGraceMs : 0);
+        if (cancelled_)
+            return;
+        const QString how = graceful ? endingText(end) : msg::text(msg::kCrashed);
+        if (r->task.count && !r->counted) {
+            sources_[std::size_t(r->task.source)].count = 1;
+            sources_[std::size_t(r->task.source)].results[0].failure = how;
+            return;
+        }
+        const int last = r->task.first + r->task.pages;
+        if (r->next >= last)
+            return;
+        sources_[std::size_t(r->task.source)].results[r->next].failure = how;
+        if (r->next + 1 < last)
+            queue({{r->task.source, r->next + 1, last - r->next - 1, false}});
+    }
+
+    // A task no helper could be started for: each of its pages fails with the reason.
+    void failRest(Running& r, const QString& reason)
+    {
+        Source& source = sources_[std::size_t(r.task.source)];
+        if (r.task.count) {
+            source.count = 1;
+            source.results[0].failure = reason;
+            return;
+        }
+        for (int page = r.next; page < r.task.first + r.task.pages; ++page)
+            source.results[page].failure = reason;
+    }
+
     NewPagesFolder folder_;
-    int pageCount_ = 0;
+    QString program_;
+    int helpers_;
+    std::vector<Source> sources_;
+    std::deque<Task> counting_, pages_;
+    std::vector<std::unique_ptr<Running>> running_;
+    std::size_t next_ = 0; // the source and page to be published next
+    int page_ = 0;
     std::atomic<bool> cancelled_ = false;
-    qsizetype nextFile_ = 0;
-    std::unique_ptr<PictureFile> file_; // the file being made into pages
-    QString path_;                      // its path
-    int page_ = 0;                      // its next page
+    std::mutex liveMutex_;
+    std::vector<pid_t> live_; // helpers that cancel() may end from another thread
+    int wake_[2] = {-1, -1};  // cancel() wakes the wait for helpers
 };
 
 } // namespace
 
-raster::Bitmap colouringPage(const QImage& picture)
+std::unique_ptr<ImportJob> startImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders,
+                                       int helpers)
 {
-    // RGB32 (what JPEG and most scans decode to) already is ARGB32 with opaque alpha:
-    // no copy of the whole picture.
-    const QImage argb = picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_ARGB32);
-    return lineart::toPage(colourart::pageMask(reinterpret_cast<const std::uint32_t*>(argb.constBits()), argb.width(),
-                                               argb.height(), std::size_t(argb.bytesPerLine() / 4)));
-}
-
-std::unique_ptr<ImportJob> startImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders)
-{
-    return std::make_unique<FilesImport>(files, folder, otherPageFolders);
+    return std::make_unique<HelperImport>(files, folder, otherPageFolders, helpers);
 }
 
 Outcome importFiles(const QStringList& files, const QString& folder, const QStringList& otherPageFolders)

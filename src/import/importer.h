@@ -2,9 +2,7 @@
 
 #include "import/import_job.h"
 #include "import/outcome.h"
-#include "raster/bitmap.h"
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
 
@@ -12,19 +10,20 @@
 
 namespace importer {
 
-// The colouring page made from a picture: pure black outlines on white, fitted into
-// the page view, one bit a pixel.
-raster::Bitmap colouringPage(const QImage& picture);
-
 // An import of picture files (PNG, JPEG, BMP, GIF, WebP, TIFF, SVG, PDF: one page per
-// PDF page) into colouring pages in `folder`, one page at a time. Each page is named
-// after its file with ".bmp" ("FILE page 07.bmp" for a PDF's pages); a name already
-// taken there or in one of `otherPageFolders` (whose pages the new one would hide)
-// gets " 2", " 3", … appended; nothing existing is ever overwritten. A file or a PDF
-// page that fails does not stop the others. Makes `folder` when it is missing; raises
-// raster::Error with the system's reason when it cannot be made or written into.
+// PDF page) into colouring pages in `folder`, one page at a time, in the files' order.
+// Each page is named after its file with ".bmp" ("FILE page 07.bmp" for a PDF's
+// pages); a name already taken there or in one of `otherPageFolders` (whose pages the
+// new one would hide) gets " 2", " 3", … appended; nothing existing is ever
+// overwritten. A file or a PDF page that fails does not stop the others.
+//
+// The program opens each file itself and hands it to import helpers (helper_main.cpp),
+// confined processes that decode it and send back the page's mask; this process alone
+// writes pages. Up to `helpers` of them work side by side (0: one for each core, within
+// a bound on memory). Makes `folder` when it is missing; raises raster::Error with the
+// system's reason when it cannot be made or written into, or when there is no helper.
 std::unique_ptr<ImportJob> startImport(const QStringList& files, const QString& folder,
-                                       const QStringList& otherPageFolders = {});
+                                       const QStringList& otherPageFolders = {}, int helpers = 0);
 
 // The same import made to its end at once.
 Outcome importFiles(const QStringList& files, const QString& folder, const QStringList& otherPageFolders = {});

@@ -4,7 +4,7 @@
 
 namespace importer {
 
-// What an import made: the program reads it, the import module fills it in.
+// What an import made: the pages written and the failures, in the order of the pages.
 struct Outcome {
     QStringList written;  // the new pages' paths, in the order they were made
     QStringList failures; // one "file: reason" for each file that gave no page

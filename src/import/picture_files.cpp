@@ -1,13 +1,10 @@
 #include "picture_files.h"
 
 #include "lineart/line_art.h"
-#include "messages.h"
 #include "png_rows.h"
-#include "raster/error.h"
 #include "shrinking.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include <QBuffer>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -20,15 +17,10 @@ namespace importer {
 
 namespace {
 
-[[noreturn]] void fail(const QString& reason)
-{
-    throw raster::Error(reason.toStdString());
-}
+using protocol::Reason;
 
-[[noreturn]] void fail(const char* reason)
-{
-    fail(msg::text(reason));
-}
+// An SVG is read whole, and none that is a page's picture comes near this.
+constexpr qint64 kMostSvgBytes = qint64(64) << 20;
 
 QSize fitted(QSizeF size, int side)
 {
@@ -43,37 +35,31 @@ QImage onWhite(QSize size)
     return image;
 }
 
-bool isPdf(const QString& path)
+bool isSvg(const QString& suffix)
 {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) && file.peek(4) == "%PDF";
-}
-
-bool isSvg(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == u"svg" || suffix == u"svgz";
 }
 
-std::unique_ptr<Poppler::Document> loadPdf(const QString& path)
+std::unique_ptr<Poppler::Document> loadPdf(QIODevice& file)
 {
     // Poppler reports what it repairs in a damaged file on stderr; the import says
     // itself what could not be read.
     static std::once_flag quiet;
     std::call_once(quiet, [] { Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant()); });
-    return Poppler::Document::load(path);
+    file.seek(0);
+    return Poppler::Document::load(&file);
 }
 
 class PdfFile final : public PictureFile {
 public:
-    PdfFile(const QString& path, const std::atomic<bool>& cancelled) : document_(loadPdf(path)), cancelled_(cancelled)
+    explicit PdfFile(QIODevice& file) : document_(loadPdf(file))
     {
         if (!document_)
-            fail(msg::kNotAPdf);
+            throw PictureError(Reason::NotAPdf);
         if (document_->isLocked()) // before anything else is asked of it
-            fail(msg::kPdfLocked);
+            throw PictureError(Reason::PdfLocked);
         if (document_->numPages() <= 0)
-            fail(msg::kPdfHasNoPages);
+            throw PictureError(Reason::PdfHasNoPages);
         document_->setRenderHint(Poppler::Document::Antialiasing);
         document_->setRenderHint(Poppler::Document::TextAntialiasing);
     }
@@ -82,47 +68,35 @@ public:
 
     QImage page(int index, int side) override
     {
-        const QString number = QString::number(index + 1);
+        const auto number = std::uint32_t(index + 1);
         const std::unique_ptr<Poppler::Page> page = document_->page(index);
         if (!page)
-            fail(msg::text(msg::kPdfPageUnreadable).arg(number));
+            throw PictureError(Reason::PdfPageUnreadable, number);
         const QSizeF points = page->pageSizeF();
         if (!(points.width() > 0 && points.height() > 0))
-            fail(msg::text(msg::kPdfPageHasNoSize).arg(number));
+            throw PictureError(Reason::PdfPageHasNoSize, number);
         const double dpi = 72.0 * side / std::max(points.width(), points.height()); // the longer side is `side` long
-        // Drawn one page at a time into one picture of the page's size; a drawing
-        // that takes long stops between its steps when the import is cancelled.
-        QImage image = page->renderToImage(dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr, nullptr,
-                                           &PdfFile::shouldStop, QVariant::fromValue(quintptr(&cancelled_)));
-        if (cancelled_)
-            return {};
+        QImage image = page->renderToImage(dpi, dpi);
         if (image.isNull())
-            fail(msg::text(msg::kPdfPageNotDrawn).arg(number));
+            throw PictureError(Reason::PdfPageNotDrawn, number);
         return image;
     }
 
 private:
-    static bool shouldStop(const QVariant& flag)
-    {
-        return reinterpret_cast<const std::atomic<bool>*>(flag.value<quintptr>())->load(std::memory_order_relaxed);
-    }
-
     std::unique_ptr<Poppler::Document> document_;
-    const std::atomic<bool>& cancelled_;
 };
 
-// Qt SVG draws a picture in one call that cannot be interrupted.
 class SvgFile final : public PictureFile {
 public:
-    explicit SvgFile(const QString& path) : renderer_(path)
+    explicit SvgFile(QIODevice& file)
     {
-        if (!renderer_.isValid())
-            fail(msg::kNotASvg);
+        if (file.size() > kMostSvgBytes || !file.seek(0) || !renderer_.load(file.readAll()))
+            throw PictureError(Reason::NotASvg);
         size_ = renderer_.viewBoxF().size();
         if (size_.isEmpty())
             size_ = renderer_.defaultSize();
         if (size_.isEmpty())
-            fail(msg::kSvgHasNoSize);
+            throw PictureError(Reason::SvgHasNoSize);
     }
 
     int pageCount() const override { return 1; }
@@ -147,10 +121,15 @@ qsizetype decodedBytes(QSize size, QImage::Format format)
     return (qsizetype(size.width()) * bits + 31) / 32 * 4 * size.height();
 }
 
+[[noreturn]] void tooLarge(QSize size)
+{
+    throw PictureError(Reason::TooLarge, std::uint32_t(size.width()), std::uint32_t(size.height()));
+}
+
 // A picture Qt's image readers read: PNG, JPEG, BMP, GIF, WebP, TIFF, …
 class PixelPicture final : public PictureFile {
 public:
-    PixelPicture(const QString& path, const std::atomic<bool>& cancelled) : path_(path), cancelled_(cancelled)
+    PixelPicture(QIODevice& file, const QString& suffix) : file_(file), suffix_(suffix.toLatin1())
     {
         // Qt's readers refuse to decode more than their limit (128 MB by default).
         static std::once_flag limit;
@@ -161,8 +140,9 @@ public:
 
     QImage page(int, int side) override
     {
-        QImageReader reader(path_);
-        reader.setAutoTransform(true); // a photo's orientation as it was taken
+        file_.seek(0);
+        QImageReader reader(&file_, suffix_); // the name's hint first, then the bytes
+        reader.setAutoTransform(true);        // a photo's orientation as it was taken
         const QSize full = reader.size();
         QSize target;
         if (full.isValid() && (full.width() > side || full.height() > side))
@@ -172,9 +152,12 @@ public:
             // PNG is read a row at a time (Qt's reader would read it whole first).
             const QByteArray format = reader.format();
             if (format == "png") {
-                const QImage image = readPngShrunk(path_, target, cancelled_);
-                if (!image.isNull() || cancelled_)
+                file_.seek(0);
+                const QImage image = readPngShrunk(file_, target);
+                if (!image.isNull())
                     return image;
+                file_.seek(0);
+                reader.setDevice(&file_);
             } else if (reader.supportsOption(QImageIOHandler::ScaledSize)) {
                 reader.setScaledSize(target);
                 target = {};
@@ -186,8 +169,8 @@ public:
         if (image.isNull()) {
             if (full.isValid() && decodedBytes(full, reader.imageFormat()) > kMaxDecodedBytes)
                 tooLarge(full);
-            fail(reader.error() == QImageReader::UnsupportedFormatError ? msg::text(msg::kNotAPicture)
-                                                                         : reader.errorString());
+            throw PictureError(reader.error() == QImageReader::UnsupportedFormatError ? Reason::NotAPicture
+                                                                                       : Reason::Damaged);
         }
         // Shrunk a band at a time: a large grey picture is never copied to 32 bits whole.
         if (target.isValid() && image.size() != target)
@@ -196,39 +179,25 @@ public:
     }
 
 private:
-    [[noreturn]] static void tooLarge(QSize size)
-    {
-        fail(msg::text(msg::kTooLarge).arg(QString::number(size.width()), QString::number(size.height())));
-    }
-
-    QString path_;
-    const std::atomic<bool>& cancelled_;
+    QIODevice& file_;
+    QByteArray suffix_;
 };
 
 } // namespace
 
-std::unique_ptr<PictureFile> PictureFile::open(const QString& path, const std::atomic<bool>& cancelled)
+bool PictureFile::isPdf(QIODevice& file)
 {
-    if (QFileInfo(path).isDir())
-        fail(msg::kIsAFolder);
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            fail(file.errorString());
-    }
-    if (isPdf(path))
-        return std::make_unique<PdfFile>(path, cancelled);
-    if (isSvg(path))
-        return std::make_unique<SvgFile>(path);
-    return std::make_unique<PixelPicture>(path, cancelled);
+    return file.seek(0) && file.peek(4) == "%PDF";
 }
 
-int PictureFile::countPages(const QString& path)
+std::unique_ptr<PictureFile> PictureFile::open(QIODevice& file, const QString& suffix)
 {
-    if (!isPdf(path))
-        return 1;
-    const std::unique_ptr<Poppler::Document> document = loadPdf(path);
-    return document && !document->isLocked() ? std::max(1, document->numPages()) : 1;
+    const QString kind = suffix.toLower();
+    if (isPdf(file))
+        return std::make_unique<PdfFile>(file);
+    if (isSvg(kind))
+        return std::make_unique<SvgFile>(file);
+    return std::make_unique<PixelPicture>(file, kind);
 }
 
 } // namespace importer

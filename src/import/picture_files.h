@@ -1,10 +1,15 @@
 #pragma once
 
+#include "import/helper_protocol.h"
+
 #include <QImage>
 #include <QString>
 
-#include <atomic>
+#include <cstdint>
+#include <exception>
 #include <memory>
+
+class QIODevice;
 
 namespace importer {
 
@@ -12,24 +17,32 @@ namespace importer {
 // read whole; beyond this many bytes, decoded, they are refused as too large.
 inline constexpr qsizetype kMaxDecodedBytes = qsizetype(512) << 20;
 
+// Why a picture gave no page, with the numbers its reason names.
+struct PictureError : std::exception {
+    explicit PictureError(protocol::Reason r, std::uint32_t n1 = 0, std::uint32_t n2 = 0) : reason(r), first(n1), second(n2) {}
+    const char* what() const noexcept override { return "the picture gave no page"; }
+    protocol::Reason reason;
+    std::uint32_t first, second;
+};
+
 // A picture file opened to make pages of, one page at a time: one page for a
 // picture, one per page for a PDF.
 class PictureFile {
 public:
-    // Raises raster::Error with the reason when the file is no picture that can be
-    // read. `cancelled` is looked at while a page is read or drawn.
-    static std::unique_ptr<PictureFile> open(const QString& path, const std::atomic<bool>& cancelled);
+    // `file`: the picture's bytes, kept open as long as the picture; `suffix`: the
+    // end of the file's name, the hint it gives of its kind. Raises PictureError when
+    // the file is no picture that can be read.
+    static std::unique_ptr<PictureFile> open(QIODevice& file, const QString& suffix);
 
-    // How many pages the file holds, without reading them: a PDF's pages, else one
-    // (also for a file that cannot be read: its failure is one step).
-    static int countPages(const QString& path);
+    // Whether the file's first bytes are a PDF's.
+    static bool isPdf(QIODevice& file);
 
     virtual ~PictureFile() = default;
     virtual int pageCount() const = 0;
 
     // Page `index` (from 0) at the size a page is made from: a vector picture drawn
     // with its longer side `side` pixels long, a pixel picture at its own size or
-    // shrunk to that. Raises raster::Error with the reason; null when cancelled.
+    // shrunk to that. Raises PictureError.
     virtual QImage page(int index, int side) = 0;
 };
 

@@ -1,13 +1,11 @@
 #include "png_rows.h"
 
-#include "messages.h"
-#include "raster/error.h"
+#include "picture_files.h"
 #include "shrinking.h"
 
-#include <QFile>
+#include <QIODevice>
 
 #include <csetjmp>
-#include <cstdio>
 #include <memory>
 #include <png.h>
 
@@ -18,35 +16,33 @@ namespace {
 struct Reading {
     png_structp png = nullptr;
     png_infop info = nullptr;
-    std::FILE* file = nullptr;
-    char error[160] = {};
 
-    ~Reading()
-    {
-        png_destroy_read_struct(&png, &info, nullptr);
-        if (file)
-            std::fclose(file);
-    }
+    ~Reading() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
-void onError(png_structp png, png_const_charp text)
+void onError(png_structp png, png_const_charp)
 {
-    auto* reading = static_cast<Reading*>(png_get_error_ptr(png));
-    std::snprintf(reading->error, sizeof reading->error, "%s", text);
     png_longjmp(png, 1);
 }
 
 void onWarning(png_structp, png_const_charp) {}
 
-enum class Result { Read, Damaged, Interlaced, Cancelled };
+void readFromDevice(png_structp png, png_bytep data, png_size_t size)
+{
+    auto* file = static_cast<QIODevice*>(png_get_io_ptr(png));
+    if (file->read(reinterpret_cast<char*>(data), qint64(size)) != qint64(size))
+        png_error(png, "cut short");
+}
+
+enum class Result { Read, Damaged, Interlaced };
 
 // libpng reports errors by longjmp: nothing in this frame needs a destructor; the
 // shrinker lives in the caller's.
-Result readRows(Reading& r, QSize target, std::unique_ptr<RowShrinker>& shrinker, const std::atomic<bool>& cancelled)
+Result readRows(Reading& r, QIODevice& file, QSize target, std::unique_ptr<RowShrinker>& shrinker)
 {
     if (setjmp(png_jmpbuf(r.png)))
         return Result::Damaged;
-    png_init_io(r.png, r.file);
+    png_set_read_fn(r.png, &file, readFromDevice);
     png_read_info(r.png, r.info);
     if (png_get_interlace_type(r.png, r.info) != PNG_INTERLACE_NONE)
         return Result::Interlaced;
@@ -63,8 +59,6 @@ Result readRows(Reading& r, QSize target, std::unique_ptr<RowShrinker>& shrinker
     const QSize source(int(png_get_image_width(r.png, r.info)), int(png_get_image_height(r.png, r.info)));
     shrinker = std::make_unique<RowShrinker>(source, target, grey ? QImage::Format_Grayscale8 : QImage::Format_RGBA8888);
     for (int y = 0; y < source.height(); ++y) {
-        if (cancelled.load(std::memory_order_relaxed))
-            return Result::Cancelled;
         png_read_row(r.png, shrinker->nextRow(), nullptr);
         shrinker->push();
     }
@@ -73,12 +67,9 @@ Result readRows(Reading& r, QSize target, std::unique_ptr<RowShrinker>& shrinker
 
 } // namespace
 
-QImage readPngShrunk(const QString& path, QSize target, const std::atomic<bool>& cancelled)
+QImage readPngShrunk(QIODevice& file, QSize target)
 {
     Reading r;
-    r.file = std::fopen(QFile::encodeName(path).constData(), "rb");
-    if (!r.file)
-        return {};
     r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, onError, onWarning);
     if (!r.png)
         throw std::bad_alloc();
@@ -86,13 +77,12 @@ QImage readPngShrunk(const QString& path, QSize target, const std::atomic<bool>&
     if (!r.info)
         throw std::bad_alloc();
     std::unique_ptr<RowShrinker> shrinker;
-    switch (readRows(r, target, shrinker, cancelled)) {
+    switch (readRows(r, file, target, shrinker)) {
     case Result::Read:
         return shrinker->result();
     case Result::Damaged:
-        throw raster::Error(msg::text(msg::kPngDamaged).arg(QString::fromUtf8(r.error)).toStdString());
+        throw PictureError(protocol::Reason::Damaged);
     case Result::Interlaced:
-    case Result::Cancelled:
         break;
     }
     return {};

@@ -3,6 +3,7 @@
 #include "folders/program_folders.h"
 #include "import/background_import.h"
 #include "ui/error_box.h"
+#include "window_texts.h"
 
 #include <QCoreApplication>
 #include <QProgressDialog>
@@ -14,11 +15,10 @@ namespace {
 
 // A quick import shows no dialog at all.
 constexpr int kShowAfterMs = 400;
-// A cancelled page gives up within this, unless its picture cannot stop being drawn.
-constexpr int kCancelWaitMs = 1000;
-constexpr const char* kMaking = "Making pages of the pictures…";
-constexpr const char* kMakingPage = "Making pages: %1 of %2";
-constexpr const char* kCancel = "Cancel";
+// A cancel ends the helpers at once; the import's thread reports within this, unless
+// it is still opening a file on a share that no longer answers.
+constexpr int kCancelWaitMs = 500;
+using window_texts::kCancel, window_texts::kMakingPage;
 
 } // namespace
 
@@ -29,7 +29,7 @@ ImportProgress::ImportProgress(const QStringList& files, const ProgramFolders& f
       done_(std::move(done))
 {
     // Not modal: the window goes on drawing and colouring meanwhile.
-    dialog_ = new QProgressDialog(QString::fromUtf8(kMaking), QString::fromUtf8(kCancel), 0, 0, window);
+    dialog_ = new QProgressDialog(QString::fromUtf8(window_texts::kMakingPages), QString::fromUtf8(kCancel), 0, 0, window);
     dialog_->setWindowTitle(ui::applicationTitle());
     dialog_->setWindowModality(Qt::NonModal);
     dialog_->setAutoClose(false);
@@ -64,8 +64,7 @@ ImportProgress::~ImportProgress()
 void ImportProgress::cancelled()
 {
     import_->cancel();
-    // A picture still being drawn after a moment (Qt SVG cannot stop) is left to
-    // end on its own, and what was made so far is shown now.
+    // What was made so far is shown now, even if the thread is held up.
     QTimer::singleShot(kCancelWaitMs, this, [this] {
         if (!done_)
             return; // finished meanwhile

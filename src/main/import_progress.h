@@ -17,8 +17,8 @@ class BackgroundImport;
 }
 
 // Picture files made into pages while the window goes on: the import runs on a thread
-// of its own, and a progress dialog ("Making pages: 3 of 20", Cancel) appears when it
-// takes more than a moment. At the end, cancelled or not, `done` gets what was made;
+// of its own, and a progress dialog ("Готовлю страницы: 3 из 20", Отмена) appears when
+// it takes more than a moment. At the end, cancelled or not, `done` gets what was made;
 // then the object deletes itself. Deleting it earlier cancels the import.
 class ImportProgress : public QObject {
     Q_OBJECT

@@ -16,6 +16,7 @@
 #include "ui/error_box.h"
 #include "ui/screen_fit.h"
 #include "ui/window_font.h"
+#include "window_texts.h"
 
 #include <QCursor>
 #include <QDropEvent>
@@ -111,6 +112,30 @@ TfmMain::TfmMain(const ProgramFolders& folders)
 }
 
 TfmMain::~TfmMain() = default;
+
+template <typename Dialog>
+void TfmMain::withDialogOpen(Dialog dialog)
+{
+    ++dialogsOpen_;
+    const auto closed = [this] {
+        if (--dialogsOpen_ == 0 && waitingPages_) // once the handler has ended
+            QMetaObject::invokeMethod(this, [this] { ui::guarded([this] { showWaitingPages(); }); },
+                                      Qt::QueuedConnection);
+    };
+    try {
+        dialog();
+    } catch (...) {
+        closed();
+        throw;
+    }
+    closed();
+}
+
+void TfmMain::showWaitingPages()
+{
+    if (dialogsOpen_ == 0 && waitingPages_)
+        showNewPages(*std::exchange(waitingPages_, nullptr));
+}
 
 void TfmMain::createControls()
 {
@@ -322,7 +347,9 @@ void TfmMain::imgRuvaruzorClick(QObject*)
         return; // no page could be shown: nothing to colour
     // The position is the cursor's now, whichever control took the click.
     const QPoint pixel = imgRuvaruzor->picturePixelAt(imgRuvaruzor->mapFromGlobal(QCursor::pos()));
-    imgRuvaruzor->pictureChanged(pages::paintArea(*page, pixel.x(), pixel.y(), PaintColor));
+    const raster::Rect changed = pages::paintArea(*page, pixel.x(), pixel.y(), PaintColor);
+    coloured_ = coloured_ || !changed.empty();
+    imgRuvaruzor->pictureChanged(changed);
 }
 
 void TfmMain::btnNextClick(QObject*)
@@ -347,10 +374,12 @@ void TfmMain::GetNextFile(bool forward)
         PageIndex = PageIndex <= 0 ? n - 1 : PageIndex - 1;
     const QString entry = fileslist->item(PageIndex);
     const QString path = fileslist->path(PageIndex);
-    if (fileExists(path))
+    if (fileExists(path)) {
         imgRuvaruzor->setPicture(pages::loadPage(path.toStdString())); // a failure ends the step here
-    else
+        coloured_ = false;
+    } else {
         plainMessage(QStringLiteral("Invalid file ") + path);
+    }
     lFileName->setText(entry);
     giveBackFreedMemory();
 }
@@ -383,17 +412,30 @@ void TfmMain::FormDragDrop(const QStringList& files)
 
 void TfmMain::showNewPages(const importer::Outcome& outcome)
 {
+    if (dialogsOpen_ > 0) {
+        if (!waitingPages_)
+            waitingPages_ = std::make_unique<importer::Outcome>();
+        waitingPages_->written << outcome.written;
+        waitingPages_->failures << outcome.failures;
+        return;
+    }
     if (!outcome.written.isEmpty()) {
         int first = -1;
         for (const QString& path : outcome.written) {
             const int index = fileslist->add(path);
+            if (index <= PageIndex)
+                ++PageIndex; // the page shown stays the page shown
             if (first < 0)
                 first = index;
             else if (index <= first)
                 ++first; // a later page sorted in before the first one
         }
-        PageIndex = first - 1;
-        GetNextFile(true);
+        if (coloured_) {
+            plainMessage(QString::fromUtf8(window_texts::kPagesAdded).arg(outcome.written.size()));
+        } else {
+            PageIndex = first - 1;
+            GetNextFile(true);
+        }
     }
     if (!outcome.failures.isEmpty())
         throw raster::Error(outcome.failures.join(u'\n').toStdString());
@@ -409,9 +451,10 @@ void TfmMain::btnSaveClick(QObject*)
     folders_.makeSaveFolder(); // installed: the pictures folder's Pimbola/, on the first save
     sdSaveFile->setDirectory(folders_.saveFolder());
     sdSaveFile->selectFile(lFileName->text());
-    if (sdSaveFile->exec() != QDialog::Accepted || sdSaveFile->selectedFiles().isEmpty())
-        return;
-    page->save(sdSaveFile->selectedFiles().first().toStdString());
+    withDialogOpen([&] {
+        if (sdSaveFile->exec() == QDialog::Accepted && !sdSaveFile->selectedFiles().isEmpty())
+            page->save(sdSaveFile->selectedFiles().first().toStdString());
+    });
     giveBackFreedMemory();
 }
 
@@ -427,5 +470,5 @@ TfmHelp& TfmMain::help()
 
 void TfmMain::btnHelpClick(QObject*)
 {
-    help().showModal();
+    withDialogOpen([this] { help().showModal(); });
 }

@@ -70,9 +70,12 @@ public:
     void btnSaveClick(QObject* sender);
     void btnPrevClick(QObject* sender);
     // Picture files dropped onto the window become pages, made while the window goes
-    // on; then the first new one is shown (showNewPages).
+    // on; then they are shown (showNewPages).
     void FormDragDrop(const QStringList& files);
-    // New pages join the page list and the first is shown; failures are raised.
+    // New pages join the page list; the first is shown unless the page on screen has
+    // been coloured since it was shown, which then stays, and the window says so.
+    // Failures are raised. While a dialog of the window's own is open, the pages wait
+    // for it to close: the handler that opened it may hold the page shown.
     void showNewPages(const importer::Outcome& outcome);
 
     // The twenty swatches in the order of their numbers.
@@ -98,8 +101,15 @@ private:
     void createControls();
     void placeControls();
     void connectHandlers();
+    // Runs a dialog's own event loop; new pages that arrive meanwhile wait for its end.
+    template <typename Dialog>
+    void withDialogOpen(Dialog dialog);
+    void showWaitingPages();
 
     ProgramFolders folders_;
     TfmHelp* help_ = nullptr;
     ui::WindowScale scale_;
+    bool coloured_ = false;  // the page shown has been coloured since it was shown
+    int dialogsOpen_ = 0;
+    std::unique_ptr<importer::Outcome> waitingPages_;
 };

@@ -39,6 +39,9 @@ away
 expect "the ring's inside is red up to its outline" "$(pixel $((page_x + 350 + 168)) $((page_y + 262)))" "254,1,1"
 expect "outside the ring is not" "$(pixel $((page_x + 350 + 185)) $((page_y + 262)))" "255,255,255"
 
+# On to the next page, not coloured yet: a finished import then shows its first page
+# (a coloured one would stay on screen).
+click 436 780
 # The drop: the pointer over the page, the other client drops the JPEG there.
 xdotool mousemove --sync $((X + page_x + 350)) $((Y + page_y + 262))
 expect "the window takes the drop" "$("$drop_files" "$work/b square.jpg")" "dropped"
@@ -53,4 +56,38 @@ expect "the square's inside is green up to its outline" "$(pixel $((page_x + 137
 expect "outside the square is not" "$(pixel $((page_x + 120)) $((page_y + 262)))" "255,255,255"
 
 exit_program
+
+# A picture that takes the helper minutes to draw: the window closes at once all the
+# same, and no helper is left; nor when the program is ended by SIGTERM.
+{
+  printf "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'><path fill='none' stroke='black' stroke-width='9' d='M 0 0"
+  seq 200000 | awk '{ printf " L %d %d", ($1 * 7919) % 1000, ($1 * 104729) % 1000 }'
+  printf "'/></svg>"
+} > "$work/tangle.svg"
+helpers() { pgrep -f "^$work/pimbola-import" | wc -l; }
+while_drawing() { # starts the program, drops the SVG, waits for its helper
+  ./pimbola &
+  app_pid=$!
+  find_window
+  xdotool mousemove --sync $((X + page_x + 350)) $((Y + page_y + 262))
+  "$drop_files" "$work/tangle.svg" >/dev/null
+  for _ in $(seq 100); do [[ $(helpers) -gt 0 ]] && break; sleep 0.1; done
+  expect "a helper draws the picture" "$([[ $(helpers) -gt 0 ]] && echo yes)" "yes"
+  sleep 0.5
+}
+ended_within() { # seconds: whether the program ended within them, with no helper left
+  local tenths=$(($1 * 10))
+  for _ in $(seq "$tenths"); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+  local gone=yes
+  kill -0 "$app_pid" 2>/dev/null && gone=no
+  wait "$app_pid" 2>/dev/null || true
+  app_pid=
+  echo "$gone, $(helpers) helpers"
+}
+while_drawing
+click 916 780                        # the exit button
+expect "the window closes within a second and leaves no helper" "$(ended_within 1)" "yes, 0 helpers"
+while_drawing
+kill -TERM "$app_pid"
+expect "SIGTERM ends the program and its helpers" "$(ended_within 1)" "yes, 0 helpers"
 echo "1 passed, 0 failed"

@@ -44,7 +44,7 @@ expect "the window has its caption" "$(xdotool getwindowname "$window")" "Pimbol
 
 exit_program
 
-# A picture made into a page by the installed program, whose import module lives in
+# A picture made into a page by the installed program, whose import helper lives in
 # the library folder, not beside it: the page lands in the user's own pages folder.
 convert -size 300x200 xc:white -fill none -stroke black -strokewidth 4 -draw "circle 150,100 150,20" "$work/ring.png"
 chmod 644 "$work/ring.png"

@@ -61,10 +61,10 @@ exit_program() { # [button x, y]
 
 # A program folder of its own in "$work": the program, empty Voices and Save, a short
 # about text, and one page at Images/NAME: a black frame around a white 200 x 100 area.
-make_program_folder() { # program (its import module beside it goes along), page name
+make_program_folder() { # program (its import helper beside it goes along), page name
   mkdir -p "$work/Images" "$work/Voices" "$work/Save"
   cp "$1" "$work/pimbola"
-  cp "$(dirname "$1")/pimbola-import.so" "$work/"
+  cp "$(dirname "$1")/pimbola-import" "$work/"
   echo "Pimbola" > "$work/readme.txt"
   convert -size 200x100 xc:white +antialias -fill none -stroke black -strokewidth 4 \
     -draw "rectangle 2,2 197,97" -type truecolor "BMP3:$work/Images/$2"

@@ -2,11 +2,18 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#ifdef PIMBOLA_IMPORT_HELPER_DIR
+#include "import/helper_location.h"
+#endif
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+#ifdef PIMBOLA_IMPORT_HELPER_DIR
+    importer::setHelperFolder(QStringLiteral(PIMBOLA_IMPORT_HELPER_DIR)); // the build folder's, as the program's
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

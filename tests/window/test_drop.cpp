@@ -1,9 +1,9 @@
 // Picture files dropped onto the main window become pages, shown at once.
 #include "controls/file_list.h"
 #include "controls/file_name_label.h"
-#include "import/background_import.h"
 #include "main/import_progress.h"
 #include "raster/bmp_codec.h"
+#include "support/import_helpers.h"
 #include "support/line_drawing.h"
 #include "window_fixture.h"
 
@@ -77,24 +77,12 @@ QString ringBook(const testing_support::TempDir& dir, const std::string& name, i
     return path;
 }
 
-// A tangle of dashed, thick, round-joined strokes: Qt SVG draws it for seconds, in
-// one call that nothing can stop.
-QString slowSvg(const testing_support::TempDir& dir, const std::string& name)
+QString heavySvg(const testing_support::TempDir& dir, const std::string& name)
 {
-    QString points;
-    std::uint32_t seed = 1;
-    for (int i = 0; i < 600; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        points += QString::number((seed >> 8) % 1000) + (i % 2 ? u' ' : u',');
-    }
     const QString path = QString::fromStdString((dir.path() / name).string());
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\" "
-                              "viewBox=\"0 0 1000 1000\"><polyline points=\"%1\" fill=\"none\" stroke=\"black\" "
-                              "stroke-width=\"25\" stroke-linejoin=\"round\" stroke-dasharray=\"3 2\"/></svg>")
-                   .arg(points)
-                   .toUtf8());
+    file.write(testing_support::heavySvg());
     return path;
 }
 
@@ -176,8 +164,9 @@ TEST(DropOnMainWindow, ALongImportShowsItsProgressLeavesTheWindowFreeAndCanBeCan
     QProgressDialog* dialog = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = w.findChild<QProgressDialog*>()) && dialog->isVisible(); }, 20000));
     EXPECT_FALSE(dialog->isModal());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Making pages: [0-9]+ of 40$")).match(dialog->labelText()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Готовлю страницы: [0-9]+ из 40$")).match(dialog->labelText()).hasMatch())
         << dialog->labelText().toStdString();
+    EXPECT_EQ(dialog->findChild<QPushButton*>()->text(), QStringLiteral("Отмена"));
     const raster::TColor before = w.PaintColor;
     clickAt(w.imgCol2, {30, 30});
     EXPECT_NE(w.PaintColor, before) << "the window answers a click while pages are made";
@@ -201,29 +190,89 @@ TEST(DropOnMainWindow, ALongImportShowsItsProgressLeavesTheWindowFreeAndCanBeCan
     }
 }
 
-// Cancelled while a picture is drawn that cannot stop: the window does not wait for
-// it, but shows at once what was made; the drawing ends later and leaves nothing.
-TEST(DropOnMainWindow, ACancelDoesNotWaitForAPictureThatCannotStopBeingDrawn)
+// Cancelled, or the window closed, while a helper draws a picture that takes it
+// minutes in one call: the helper is ended at once, and what was made is shown.
+TEST(DropOnMainWindow, ACancelOrClosingTheWindowEndsTheHelperAtOnce)
 {
+    using namespace std::chrono_literals;
     ProgramFolder folder;
     folder.addPage("a.bmp");
     Program program(folder);
     TfmMain& w = *program.main;
     testing_support::TempDir elsewhere;
-    startDrop(w, {ringPicture(elsewhere, "kitten.png"), slowSvg(elsewhere, "tangle.svg")});
+    startDrop(w, {ringPicture(elsewhere, "kitten.png"), heavySvg(elsewhere, "tangle.svg")});
 
     QProgressDialog* dialog = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (dialog = w.findChild<QProgressDialog*>()) && dialog->isVisible(); }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pagesIn(folder).size() == 2; }, 20000));
-    const auto drawing = [] { return !qApp->findChildren<importer::BackgroundImport*>().isEmpty() ; };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !testing_support::importHelpers().empty(); }, 20000));
+    auto clicked = std::chrono::steady_clock::now();
     QTest::mouseClick(dialog->findChild<QPushButton*>(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return testing_support::importHelpers().empty(); }, 10000));
+    EXPECT_LT(std::chrono::steady_clock::now() - clicked, 500ms);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !importing(w); }, 10000));
     EXPECT_EQ(w.lFileName->text(), QStringLiteral("kitten.bmp"));
-    EXPECT_EQ(w.fileslist->count(), 2);
-    EXPECT_TRUE(drawing()) << "the picture was drawn before the cancel took effect: draw a slower one";
-
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !drawing(); }, 300000));
     EXPECT_EQ(pagesIn(folder), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("kitten.bmp")}));
+
+    startDrop(w, {heavySvg(elsewhere, "tangle again.svg")});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !testing_support::importHelpers().empty(); }, 20000));
+    QTest::qWait(200);
+    clicked = std::chrono::steady_clock::now();
+    program.main.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - clicked, 500ms);
+    EXPECT_TRUE(testing_support::importHelpers().empty());
+    EXPECT_EQ(pagesIn(folder), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("kitten.bmp")}));
+}
+
+// A child who goes on colouring while pages are made keeps the colouring: the new pages
+// join the list, the window says so, and the page on screen stays.
+TEST(DropOnMainWindow, ColouringDoneWhilePagesAreMadeStaysAndTheWindowSaysThePagesAreThere)
+{
+    ProgramFolder folder;
+    folder.addPage("m.bmp");
+    Program program(folder);
+    TfmMain& w = *program.main;
+    testing_support::TempDir elsewhere;
+    clickAt(w.imgCol2, {30, 30});
+    const raster::TColor red = w.PaintColor;
+    const QPoint area = w.imgRuvaruzor->pictureOrigin() + QPoint(5, 5);
+    clickAt(w.imgRuvaruzor, area);
+    ASSERT_EQ(pagePixel(w, area.x(), area.y()), red);
+
+    const QStringList messages =
+        messagesDuring([&] { dropFiles(w, {ringPicture(elsewhere, "bee.png"), ringPicture(elsewhere, "zebra.png")}); });
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("Новые страницы готовы: 2."))) << messages[0].toStdString();
+    EXPECT_EQ(w.lFileName->text(), QStringLiteral("m.bmp"));
+    EXPECT_EQ(pagePixel(w, area.x(), area.y()), red);
+    EXPECT_EQ(w.fileslist->count(), 3);
+    EXPECT_EQ(w.fileslist->item(w.PageIndex), QStringLiteral("m.bmp")) << "bee.bmp sorted in before it";
+    clickAt(w.btnNext, {20, 20});
+    EXPECT_EQ(w.lFileName->text(), QStringLiteral("zebra.bmp"));
+}
+
+// Pages made while the save dialog is open wait for it to close: the page saved is
+// the one the dialog was opened for, and the new page is shown afterwards.
+TEST(DropOnMainWindow, PagesMadeWhileTheSaveDialogIsOpenWaitForItToClose)
+{
+    ProgramFolder folder;
+    folder.addPage("a.bmp", 40, 30);
+    Program program(folder);
+    TfmMain& w = *program.main;
+    testing_support::TempDir elsewhere;
+    const QString kitten = ringPicture(elsewhere, "kitten.png");
+    QString shownWhileOpen;
+    saveWith(w, QStringLiteral("kept.bmp"), nullptr, nullptr, [&] {
+        startDrop(w, {kitten});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !importing(w); }, 60000));
+        QTest::qWait(50);
+        shownWhileOpen = w.lFileName->text();
+    });
+
+    EXPECT_EQ(shownWhileOpen, QStringLiteral("a.bmp"));
+    EXPECT_EQ(testing_support::readFile(folder / "Save/kept.bmp"), testing_support::readFile(folder / "Images/a.bmp"))
+        << "the page the dialog was opened for";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.lFileName->text() == QStringLiteral("kitten.bmp"); }, 5000));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // GoogleTest main for widget tests: the application with its default error handler,
 // on Qt's offscreen platform with a screen larger than the main window.
 #include "app/application.h"
-#include "import/import_module.h"
+#include "import/helper_location.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
     }
     Application app(argc, argv);
-    importer::setModuleFolder(QStringLiteral(PIMBOLA_IMPORT_MODULE_DIR)); // the build folder's, as the program's
+    importer::setHelperFolder(QStringLiteral(PIMBOLA_IMPORT_HELPER_DIR)); // the build folder's, as the program's
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
     QFile::remove(config);

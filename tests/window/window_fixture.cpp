@@ -87,7 +87,8 @@ QStringList messagesDuring(const std::function<void()>& action)
     return texts;
 }
 
-QString saveWith(TfmMain& w, const QString& typed, QString* proposed, bool* completionOpen)
+QString saveWith(TfmMain& w, const QString& typed, QString* proposed, bool* completionOpen,
+                 const std::function<void()>& whileOpen)
 {
     QString folder;
     QTimer answer;
@@ -96,6 +97,8 @@ QString saveWith(TfmMain& w, const QString& typed, QString* proposed, bool* comp
         if (!dialog)
             return;
         answer.stop();
+        if (whileOpen)
+            whileOpen();
         folder = dialog->directory().absolutePath();
         if (proposed)
             *proposed = dialog->findChild<QLineEdit*>("fileNameEdit")->text();

@@ -62,8 +62,9 @@ QStringList messagesDuring(const std::function<void()>& action);
 // Clicks the save button and answers the dialog when it shows: types a name and
 // confirms it, or cancels when the name is empty. Returns the folder the dialog showed.
 // With completionOpen, waits for the name box's completion list before confirming and
-// tells whether it opened.
-QString saveWith(TfmMain& w, const QString& typed, QString* proposed = nullptr, bool* completionOpen = nullptr);
+// tells whether it opened. whileOpen runs once the dialog shows, before it is answered.
+QString saveWith(TfmMain& w, const QString& typed, QString* proposed = nullptr, bool* completionOpen = nullptr,
+                 const std::function<void()>& whileOpen = {});
 
 // The colour a page view shows at a view pixel, from the page picture it holds.
 raster::TColor pagePixel(TfmMain& w, int x, int y);

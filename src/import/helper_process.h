@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+namespace importer {
+
+// One run of the import helper (helper_main.cpp), started with a picture's descriptor
+// and a pipe to read its results from.
+class HelperProcess {
+public:
+    // How it ended.
+    struct Ending {
+        int exitCode = -1; // when it exited
+        int signal = 0;    // when a signal ended it
+    };
+
+    // Starts `program` with `arguments`; the picture as descriptor 3, the pipe's write
+    // end as 4, nothing else of this process's. Raises raster::Error with the system's
+    // reason when it cannot be started.
+    HelperProcess(const QString& program, const QStringList& arguments, int pictureFd);
+    ~HelperProcess(); // ends it, if still running
+    HelperProcess(const HelperProcess&) = delete;
+    HelperProcess& operator=(const HelperProcess&) = delete;
+
+    pid_t pid() const { return pid_; }
+    // The read end of its pipe, non-blocking.
+    int resultFd() const { return resultFd_; }
+
+    // Waits up to `grace` for it to end on its own (its pipe is closed: it is ending),
+    // then ends it, whatever it is doing. Once only.
+    Ending end(int graceMs = 0);
+
+private:
+    pid_t pid_ = -1;
+    int resultFd_ = -1;
+};
+
+} // namespace importer

@@ -1,0 +1,14 @@
+#pragma once
+
+// What the main window says besides its captions, in the window's language.
+namespace window_texts {
+
+// The progress of an import that takes more than a moment.
+inline constexpr const char* kMakingPages = "Готовлю страницы из картинок…";
+inline constexpr const char* kMakingPage = "Готовлю страницы: %1 из %2";
+inline constexpr const char* kCancel = "Отмена";
+// New pages that were not shown, as the page on screen had been coloured meanwhile.
+inline constexpr const char* kPagesAdded =
+    "Новые страницы готовы: %1. Они добавлены в книжку, а картинка, которую раскрашивают, осталась на экране.";
+
+} // namespace window_texts

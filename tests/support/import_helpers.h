@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+
+#include <fstream>
+#include <string>
+#include <sys/types.h>
+#include <unistd.h>
+#include <vector>
+
+namespace testing_support {
+
+// The import helpers this process has now, running or ended but not yet reaped.
+inline std::vector<pid_t> importHelpers()
+{
+    std::vector<pid_t> pids;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool number = false;
+        const pid_t pid = pid_t(entry.toInt(&number));
+        if (!number)
+            continue;
+        std::ifstream status("/proc/" + entry.toStdString() + "/status");
+        std::string line, name;
+        pid_t parent = 0;
+        while (std::getline(status, line)) {
+            if (line.rfind("Name:", 0) == 0)
+                name = line.substr(line.find_first_not_of(" \t", 5));
+            else if (line.rfind("PPid:", 0) == 0)
+                parent = pid_t(std::stol(line.substr(5)));
+        }
+        if (parent == ::getpid() && name == "pimbola-import")
+            pids.push_back(pid);
+    }
+    return pids;
+}
+
+// An SVG whose one path takes the renderer minutes, drawn in one call that nothing
+// inside the helper could interrupt.
+inline QByteArray heavySvg()
+{
+    std::string path = "M 0 0";
+    for (long long i = 0; i < 200000; ++i)
+        path += " L " + std::to_string((i * 7919) % 1000) + ' ' + std::to_string((i * 104729) % 1000);
+    return QByteArray::fromStdString("<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'>"
+                                     "<path fill='none' stroke='black' stroke-width='9' stroke-linejoin='round' d='"
+                                     + path + "'/></svg>");
+}
+
+} // namespace testing_support

@@ -1,0 +1,117 @@
+// The import helper's cell and its ending: a picture that makes its decoder misbehave
+// ends that picture only, and a cancelled import leaves no helper behind.
+#include "import/confinement.h"
+#include "import/importer.h"
+#include "support/bytes.h"
+#include "support/import_helpers.h"
+#include "support/line_drawing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true; // the sanitizers' own reservations rule out a limit on address space
+#else
+constexpr bool kSanitized = false;
+#endif
+
+class ImportHelper : public ::testing::Test {
+protected:
+    testing_support::TempDir dir;
+    QString in(const QString& name) const { return QString::fromStdString((dir.path() / name.toStdString()).string()); }
+    QString pages() const { return in(QStringLiteral("pages")); }
+    void SetUp() override { QDir().mkpath(pages()); }
+    void TearDown() override { ::unsetenv("PIMBOLA_IMPORT_HELPER_TEST"); }
+
+    QString drawing(const QString& name) const
+    {
+        EXPECT_TRUE(testing_support::spoiltPicture({.width = 600, .lineWidth = 4}).save(in(name), "PNG"));
+        return in(name);
+    }
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(in(name));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return f.fileName();
+    }
+};
+
+// Each way a decoder taken over by a hostile picture could reach out: refused, or the
+// helper ended on the spot; the picture is named with a clear reason, and the next one
+// still becomes a page.
+TEST_F(ImportHelper, APictureThatMakesItsReaderMisbehaveFailsAloneWithAClearReason)
+{
+    QDir().mkpath(in(QStringLiteral("home")));
+    const QString privateFile = write(QStringLiteral("home/letter.txt"), "a family's own words");
+    const QString planted = in(QStringLiteral("planted.txt"));
+    const char* rule = "reading the picture tried something a picture reader may not do, and was stopped";
+    const struct {
+        std::string attempt;
+        const char* reason;
+        bool needsLandlock = false, needsMemoryLimit = false;
+    } cases[] = {
+        {"read:" + privateFile.toStdString(), rule, true},
+        {"write:" + planted.toStdString(), rule},
+        {"socket", rule},
+        {"exec", rule},
+        {"signal", rule},
+        {"allocate", "the picture needs more memory than a page may take", false, true},
+        {"crash", "reading the picture failed (the picture may be damaged)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attempt);
+        if ((c.needsLandlock && !importer::confinement::restrictsReading()) || (c.needsMemoryLimit && kSanitized))
+            continue;
+        ::setenv("PIMBOLA_IMPORT_HELPER_TEST", c.attempt.c_str(), 1);
+        QDir(pages()).removeRecursively();
+        const QString evil = drawing(QStringLiteral("evil.misbehave"));
+        const QString good = drawing(QStringLiteral("good.png"));
+        const importer::Outcome outcome = importer::importFiles({evil, good}, pages());
+        EXPECT_EQ(outcome.failures, QStringList{evil + QStringLiteral(": ") + QString::fromUtf8(c.reason)});
+        EXPECT_EQ(outcome.written, QStringList{pages() + QStringLiteral("/good.bmp")});
+        EXPECT_FALSE(QFile::exists(planted));
+        EXPECT_TRUE(testing_support::importHelpers().empty());
+    }
+}
+
+TEST_F(ImportHelper, ACancelEndsAHelperThatIsDrawingAtOnceAndKeepsWhatWasMade)
+{
+    const QString first = drawing(QStringLiteral("first.png"));
+    const QString heavy = write(QStringLiteral("heavy.svg"), testing_support::heavySvg());
+    const std::unique_ptr<importer::ImportJob> job = importer::startImport({first, heavy}, pages(), {}, 1);
+    importer::Outcome outcome;
+    ASSERT_TRUE(job->makeNextPage(outcome));
+    std::thread making([&] {
+        while (job->makeNextPage(outcome)) {
+        }
+    });
+    const auto started = std::chrono::steady_clock::now();
+    while (testing_support::importHelpers().empty() && std::chrono::steady_clock::now() - started < 10s)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_FALSE(testing_support::importHelpers().empty());
+    std::this_thread::sleep_for(300ms); // well inside the drawing
+
+    const auto cancelled = std::chrono::steady_clock::now();
+    job->cancel();
+    making.join();
+    const auto stopped = std::chrono::steady_clock::now();
+    EXPECT_TRUE(testing_support::importHelpers().empty());
+    EXPECT_LT(stopped - cancelled, 500ms);
+    EXPECT_EQ(outcome.written, QStringList{pages() + QStringLiteral("/first.bmp")});
+    EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(u'\n').toStdString();
+    EXPECT_EQ(QDir(pages()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("first.bmp")});
+}
+
+} // namespace
