@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 namespace importer {
@@ -61,6 +62,8 @@ RowShrinker::RowShrinker(QSize source, QSize target, QImage::Format rowFormat, c
     sample.setColorTable(colours);
     channels_ = grey ? 1 : 4;
     out_ = QImage(target, !grey && sample.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (out_.isNull()) // Qt's answer when memory runs out
+        throw std::bad_alloc();
 
     // Source pixel x spans [x·tw, (x + 1)·tw), result column X spans [X·sw, (X + 1)·sw),
     // in 64 bits: their ends are products of two sides.
@@ -98,6 +101,8 @@ void RowShrinker::takeRows()
     QImage batch(rows_.data(), source_.width(), rows, qsizetype(rowBytes_), rowFormat_);
     batch.setColorTable(colours_);
     const QImage converted = batch.convertToFormat(out_.format());
+    if (converted.isNull())
+        throw std::bad_alloc();
     for (int y = 0; y < rows; ++y)
         addRow(converted.constScanLine(y));
 }

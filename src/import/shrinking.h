@@ -14,7 +14,9 @@ namespace importer {
 // counting by the part covered). Each row is reduced across as it arrives and added
 // into the row of the result being made, so what is held is a row of the source (a
 // few rows of a narrow one) and rows of the result, whatever the source's shape: a
-// picture a million pixels wide costs what its row does.
+// picture a million pixels wide costs what its row does. Raises std::bad_alloc where
+// Qt finds no memory for the result or for rows in 32 bits (it would give an empty
+// picture, to be taken for the page).
 // Cost: one pass over each row, and a few steps a result pixel for each row.
 class RowShrinker {
 public:
