@@ -1,7 +1,8 @@
 // Large files to import, and the reference readers the import is measured against.
 //   import_inputs pdf FILE PAGES    a colouring book: A4 pages, each a drawing in lines
-//   import_inputs png FILE SIDE     a grey PNG, SIDE × SIDE, rings in a frame
-//   import_inputs jpeg FILE SIDE    the same as a JPEG
+//   import_inputs png FILE SIDE [HEIGHT]   a grey PNG, SIDE × SIDE (or SIDE × HEIGHT),
+//                                   rings in a frame (ellipses when it is not square)
+//   import_inputs jpeg FILE SIDE    the same as a JPEG, square
 //   import_inputs qt-read FILE      reads a picture whole with Qt, as the import did
 // The pictures are written a row at a time, so that any size can be made.
 #include "support/line_drawing.h"
@@ -19,22 +20,25 @@
 
 namespace {
 
-// Row y of the picture: white paper, a frame and three rings in dark grey lines.
-void drawRow(std::vector<std::uint8_t>& row, int side, int y)
+// Row y of the picture: white paper, a frame and three rings in dark grey lines, sized
+// by the shorter side (the rings stretched along the longer one).
+void drawRow(std::vector<std::uint8_t>& row, int width, int height, int y)
 {
-    const long long centre = side / 2, line = std::max(2, side / 400);
-    const long long margin = side / 20, dy = y - centre;
-    for (int x = 0; x < side; ++x) {
-        const long long dx = x - centre, d2 = dx * dx + dy * dy;
-        bool ink = (x >= margin && x < side - margin && (std::llabs(y - margin) < line || std::llabs(y - (side - margin)) < line))
-                   || (y >= margin && y < side - margin && (std::llabs(x - margin) < line || std::llabs(x - (side - margin)) < line));
+    const long long side = std::min(width, height), line = std::max(2LL, side / 400);
+    const long long margin = side / 20, dy = (y - height / 2) * side / height;
+    const double across = double(side) / width;
+    for (int x = 0; x < width; ++x) {
+        const auto dx = static_cast<long long>((x - width / 2) * across);
+        const long long d2 = dx * dx + dy * dy;
+        bool ink = (x >= margin && x < width - margin && (std::llabs(y - margin) < line || std::llabs(y - (height - margin)) < line))
+                   || (y >= margin && y < height - margin && (std::llabs(x - margin) < line || std::llabs(x - (width - margin)) < line));
         for (long long r = side / 8; r < side / 2 - margin && !ink; r += side / 8)
             ink = d2 >= (r - line) * (r - line) && d2 < (r + line) * (r + line);
         row[std::size_t(x)] = ink ? 40 : 236;
     }
 }
 
-int writePng(const char* path, int side)
+int writePng(const char* path, int width, int height)
 {
     std::FILE* file = std::fopen(path, "wb");
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -43,12 +47,12 @@ int writePng(const char* path, int side)
         return 1;
     png_init_io(png, file);
     png_set_compression_level(png, 6);
-    png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(side));
-    for (int y = 0; y < side; ++y) {
-        drawRow(row, side, y);
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        drawRow(row, width, height, y);
         png_write_row(png, row.data());
     }
     png_write_end(png, nullptr);
@@ -75,7 +79,7 @@ int writeJpeg(const char* path, int side)
     jpeg_start_compress(&c, TRUE);
     std::vector<std::uint8_t> row(static_cast<std::size_t>(side));
     while (c.next_scanline < c.image_height) {
-        drawRow(row, side, int(c.next_scanline));
+        drawRow(row, side, side, int(c.next_scanline));
         JSAMPROW rows[] = {row.data()};
         jpeg_write_scanlines(&c, rows, 1);
     }
@@ -110,7 +114,7 @@ int qtRead(const char* path)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: import_inputs pdf|png|jpeg|qt-read FILE [N]\n");
+        std::fprintf(stderr, "usage: import_inputs pdf|png|jpeg|qt-read FILE [N [HEIGHT]]\n");
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -121,7 +125,7 @@ int main(int argc, char** argv)
     if (what == "pdf")
         return writePdf(argv[2], n);
     if (what == "png")
-        return writePng(argv[2], n);
+        return writePng(argv[2], n, argc > 4 ? std::atoi(argv[4]) : n);
     if (what == "jpeg")
         return writeJpeg(argv[2], n);
     if (what == "qt-read")

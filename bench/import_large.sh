@@ -4,6 +4,7 @@
 #   a 200-page PDF   against pdftoppm drawing the same pages at the same size (1400
 #                    pixels on the longer side, grey)
 #   a 20000 x 20000 grey PNG and JPEG  against Qt reading the same picture whole
+#   grey PNGs of 1000000 x 2000 and 2000 x 1000000 (2 and 4 MB)  the same
 # Every figure is the median of RUNS runs of the whole command (start-up included).
 # Usage: bench/import_large.sh BUILD_DIR [RUNS]
 set -euo pipefail
@@ -18,6 +19,8 @@ inputs="$build/bench/import_inputs"
 "$inputs" pdf "$work/book.pdf" 200
 "$inputs" png "$work/big.png" 20000
 "$inputs" jpeg "$work/big.jpg" 20000
+"$inputs" png "$work/wide.png" 1000000 2000
+"$inputs" png "$work/tall.png" 2000 1000000
 # A program folder of its own: the pages go to its Images/.
 mkdir -p "$work/program/Images" "$work/out"
 cp "$build/pimbola" "$build/pimbola-import" "$work/program/"
@@ -47,3 +50,5 @@ row "import/pdf200" "$(measure $add "$work/book.pdf")" \
     "pdftoppm -scale-to 1400 -gray" "$(measure pdftoppm -scale-to 1400 -gray "$work/book.pdf" "$work/out/p")"
 row "import/png20000" "$(measure $add "$work/big.png")" "qt-read/png20000" "$(measure "$inputs" qt-read "$work/big.png")"
 row "import/jpeg20000" "$(measure $add "$work/big.jpg")" "qt-read/jpeg20000" "$(measure "$inputs" qt-read "$work/big.jpg")"
+row "import/png1000000x2000" "$(measure $add "$work/wide.png")" "qt-read/png1000000x2000" "$(measure "$inputs" qt-read "$work/wide.png")"
+row "import/png2000x1000000" "$(measure $add "$work/tall.png")" "qt-read/png2000x1000000" "$(measure "$inputs" qt-read "$work/tall.png")"

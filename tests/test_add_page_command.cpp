@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
@@ -296,6 +297,44 @@ TEST_F(AddPageCommand, LargeFilesAreMadeIntoPagesWithinFixedMemory)
         const Outcome r = run({QStringLiteral("--add-page"), scan}, limited);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(r.out, QStringList{images() + QStringLiteral("/scan.bmp")});
+    }
+}
+
+// The highest resident memory of this process's children that have ended, and of the
+// children they waited for, in KiB.
+long childrenPeakKib()
+{
+    rusage usage{};
+    return ::getrusage(RUSAGE_CHILDREN, &usage) == 0 ? usage.ru_maxrss : -1;
+}
+
+// A PNG a million pixels wide once took its rows by the hundred to shrink, in 32 bits:
+// over 300 MB for this one, 3.3 GB for one 2,000 rows tall. Its page costs what any
+// other does (well under the 300 MB the program may take), standing up or lying down.
+TEST_F(AddPageCommand, PicturesOfExtremeShapesBecomePagesInLittleMemory)
+{
+    constexpr long kMostKib = 200 << 10;
+    const struct {
+        const char* name;
+        int width, height;
+    } cases[] = {{"tall", 60, 1000000}, {"wide", 1000000, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder() + u'/' + QString::fromLatin1(c.name) + QStringLiteral(".png");
+        {
+            QImage image(c.width, c.height, QImage::Format_Grayscale8);
+            image.fill(255);
+            for (int y = c.height * 2 / 5; y < c.height * 3 / 5; ++y) // a black band across the middle
+                std::memset(image.scanLine(y) + c.width / 5, 0, std::size_t(c.width) * 3 / 5);
+            ASSERT_TRUE(image.save(path));
+        }
+        const Outcome r = run({QStringLiteral("--add-page"), path});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        ASSERT_EQ(r.out, QStringList{images() + u'/' + QString::fromLatin1(c.name) + QStringLiteral(".bmp")});
+        EXPECT_EQ(QImage(r.out[0]).size(), c.width > c.height ? QSize(700, 1) : QSize(1, 700));
+        const long peak = childrenPeakKib(); // the highest of the runs so far
+        EXPECT_GT(peak, 0);
+        EXPECT_LT(peak, kMostKib) << "KiB at the peak";
     }
 }
 #endif

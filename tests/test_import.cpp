@@ -409,6 +409,31 @@ TEST_F(ImportFiles, LargePicturesAreReadAtThePagesSizeAndKeepEveryArea)
     }
 }
 
+// A drawing's size may be any number: a fraction of a pixel, or far more pixels than
+// an int counts. Its page keeps its proportions.
+TEST_F(ImportFiles, DrawingsOfAnySizeBecomePagesOfTheirProportions)
+{
+    const struct {
+        const char* viewBox;
+        int width, height;
+    } cases[] = {
+        {"0 0 1000 750", 700, 525}, {"0 0 0.3 0.2", 700, 467}, {"0 0 0.001 0.002", 350, 700},
+        {"0 0 100 0.001", 700, 1},  {"0 0 2e9 1", 700, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewBox);
+        const QString path = writeText(QStringLiteral("drawing.svg"),
+                                       QByteArray("<svg xmlns='http://www.w3.org/2000/svg' viewBox='") + c.viewBox
+                                           + "'><rect width='50%' height='50%'/></svg>");
+        const importer::Outcome outcome = importer::importFiles({path}, pages());
+        ASSERT_EQ(outcome.written.size(), 1) << outcome.failures.join(u'\n').toStdString();
+        const raster::Bitmap page = raster::readBmpFile(outcome.written[0].toStdString());
+        EXPECT_EQ(page.width(), c.width);
+        EXPECT_EQ(page.height(), c.height);
+        QFile::remove(outcome.written[0]);
+    }
+}
+
 TEST_F(ImportFiles, ACancelledImportKeepsThePagesMadeAndMakesNoMore)
 {
     const QString book = writePdf(QStringLiteral("book.pdf"), 6);

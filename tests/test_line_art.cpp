@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 namespace {
@@ -615,6 +616,32 @@ TEST(LineArt, GapsCloseUpToAboutOnePercentOfTheLongerSideOnAnyShape)
         ASSERT_EQ(page.width, fit.width);
         ASSERT_EQ(page.height, fit.height);
         EXPECT_EQ(sameArea(page, 1, 1, page.width / 2, page.height / 2), c.open);
+    }
+}
+
+// Any size an int holds: a million pixels one way and a few thousand the other, past
+// where width × side overflows an int, and a page one pixel wide.
+TEST(LineArt, PageSizesKeepTheProportionsOfPicturesOfAnySize)
+{
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct {
+        int width, height, side;
+        lineart::Size page;
+    } cases[] = {
+        {1000, 750, 700, {700, 525}},       {350, 100, 700, {700, 200}},       {1000000, 2000, 700, {700, 1}},
+        {2000, 1000000, 700, {1, 700}},     {1000000, 2000, 1400, {1400, 3}},  {3100000, 1550000, 700, {700, 350}},
+        {kMax, kMax - 1, 700, {700, 700}},  {kMax, 1, 700, {700, 1}},          {1, kMax, 700, {1, 700}},
+        {1000, 750, 1, {1, 1}},             {1, 1, 1, {1, 1}},                 {0, 750, 700, {0, 0}},
+        {1000, -1, 700, {0, 0}},            {1000, 750, 0, {0, 0}},            {1000, 750, -700, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " into " << c.side);
+        const lineart::Size page = lineart::fittedSize(c.width, c.height, c.side);
+        EXPECT_EQ(page.width, c.page.width);
+        EXPECT_EQ(page.height, c.page.height);
+        const lineart::Size work = lineart::workingSize(c.width, c.height, c.side);
+        EXPECT_EQ(work.width, 2 * c.page.width);
+        EXPECT_EQ(work.height, 2 * c.page.height);
     }
 }
 

@@ -22,10 +22,19 @@ using protocol::Reason;
 // An SVG is read whole, and none that is a page's picture comes near this.
 constexpr qint64 kMostSvgBytes = qint64(64) << 20;
 
+QSize fitted(QSize size, int side)
+{
+    const lineart::Size fit = lineart::fittedSize(size.width(), size.height(), side);
+    return {fit.width, fit.height};
+}
+
+// A drawing's size may be any number, a fraction of a pixel or beyond an int: scaled
+// first to a longer side of 2^20, where whole numbers keep its proportions.
 QSize fitted(QSizeF size, int side)
 {
-    const lineart::Size fit = lineart::fittedSize(int(std::ceil(size.width())), int(std::ceil(size.height())), side);
-    return {fit.width, fit.height};
+    const QSizeF scaled = size.scaled(QSizeF(1 << 20, 1 << 20), Qt::KeepAspectRatio);
+    auto whole = [](qreal length) { return int(std::max(1.0, std::round(length))); };
+    return fitted(QSize(whole(scaled.width()), whole(scaled.height())), side);
 }
 
 QImage onWhite(QSize size)

@@ -66,7 +66,7 @@ constexpr double kGapShare = 0.01;
 
 Size fittedSize(int width, int height, int side)
 {
-    if (width <= 0 || height <= 0)
+    if (width <= 0 || height <= 0 || side <= 0)
         return {};
     const double scale = double(side) / std::max(width, height);
     return {std::clamp(int(std::lround(width * scale)), 1, side), std::clamp(int(std::lround(height * scale)), 1, side)};

@@ -13,7 +13,8 @@ struct Size {
 constexpr int kPageSide = 700;
 
 // A picture's size fitted into side × side with its proportions kept, larger pictures
-// shrunk and smaller ones grown; never less than one pixel a side.
+// shrunk and smaller ones grown; never less than one pixel a side. Any int sizes (in
+// doubles: width × side does not fit an int); nothing for a size or side below 1.
 Size fittedSize(int width, int height, int side = kPageSide);
 
 // The size at which the picture is measured before the page is made: twice the page.
