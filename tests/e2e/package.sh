@@ -96,7 +96,7 @@ find_window
 xdotool mousemove --sync $((X + 700)) $((Y + 790)); sleep 0.3
 expect "the installed program shows the first shipped page" "$(pixel $((house_x + 300)) $((house_y + 500)))" "0,0,0"
 exit_program
-# The picture import comes from the package's module in its library folder.
+# The picture import runs the package's helper from its library folder.
 convert -size 300x200 xc:white -fill none -stroke black -strokewidth 4 -draw "circle 150,100 150,20" "$work/ring.png"
 chmod 644 "$work/ring.png"
 expect "the installed program makes a page of a picture" \
