@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Pictures imported by the command into a portable program folder on file systems
-# other than the usual local one: a USB stick's exFAT and FAT, each with the kernel's
-# driver where it has one and with the FUSE driver (no links, case ignored), and a
-# local folder with no /proc, where pages are written as hidden files and linked, as
-# on network file systems. Pages must come whole, under names nothing else holds, and
+# other than the usual local one: a USB stick's exFAT, with the kernel's driver where
+# it has one and with the FUSE driver, and FAT with the kernel's (no links, case
+# ignored); and a local folder with no /proc, where pages are written as hidden files
+# and linked, as on network file systems. (The FUSE FAT driver, fusefat, loses files
+# in a folder of twenty-odd long names by itself: it is no driver to test with.) Pages must come whole, under names nothing else holds, and
 # leave no hidden file behind: neither after an import nor, once the next import has
 # run, after one killed midway.
 # Usage: other_file_systems.sh PATH/TO/pimbola FILE...  (the files that go beside it)
-# Mounting needs root, or FUSE for the FUSE drivers; where nothing mounts it skips (77).
+# Mounting needs root, or FUSE for the FUSE driver; where nothing mounts it skips (77).
 set -euo pipefail
 
 program=$1
@@ -36,8 +37,10 @@ expect() { # what, actual, expected
   echo "ok: $1"
 }
 
-# A ring to colour, and thirty copies for an import that is killed midway.
+# A ring to colour, thirty copies for an import that is killed midway, and a small
+# one that many imports side by side publish at nearly the same moment.
 convert -size 400x300 xc:white -fill none -stroke black -strokewidth 4 -draw "circle 200,150 200,50" "$work/cat.png"
+convert -size 100x80 xc:white -fill none -stroke black -strokewidth 3 -draw "circle 50,40 50,10" "$work/dot.png"
 mkdir "$work/many"
 for n in $(seq 30); do cp "$work/cat.png" "$work/many/ring $n.png"; done
 mkdir -p "$work/rt" && chmod 700 "$work/rt"
@@ -56,10 +59,11 @@ hidden_files() { # folder: its names that begin with a dot, one a line
   find "$1" -mindepth 1 -maxdepth 1 -name '.*' -printf '%f\n' | sort
 }
 
-# The page every copy of the ring must become, made in an ordinary folder.
+# The pages the pictures must become, made in an ordinary folder.
 make_program_folder "$work/reference"
-add_page "$work/reference" "$work/cat.png" >/dev/null
+add_page "$work/reference" "$work/cat.png" "$work/dot.png" >/dev/null
 reference=$work/reference/Images/cat.bmp
+dot_reference=$work/reference/Images/dot.bmp
 
 # Mounts a new image of the file system with the driver at $work/$name; false, with
 # the reason on stdout, where this machine cannot.
@@ -94,10 +98,6 @@ mount_stick() { # name, file system (exfat, vfat, local), driver (kernel, fuse, 
         loops+=("$device")
       fi
       out=$(mount.exfat-fuse "$device" "$dir" 2>&1) || { echo "$out"; return 1; } ;;
-    vfat-fuse)
-      command -v fusefat >/dev/null || { echo "fusefat is not installed"; return 1; }
-      [[ -c /dev/fuse ]] || { echo "there is no /dev/fuse"; return 1; }
-      out=$(fusefat -o rw+ "$image" "$dir" 2>&1) || { echo "$out"; return 1; } ;;
   esac
   mounts+=("$dir")
   mountpoint -q "$dir" || { echo "nothing is mounted"; return 1; }
@@ -130,6 +130,20 @@ $images/$(cat_page $((first + 1)))"
   done
   expect "$name: no hidden file" "$(hidden_files "$images")" ""
 
+  # Imports side by side never take the same name: where the kernel does not refuse a
+  # taken one, the folder's lock keeps one import's check and rename from another's.
+  pids=()
+  for n in $(seq 8); do
+    add_page "$stick" "$work/dot.png" "$work/dot.png" "$work/dot.png" >"$work/side.$n" 2>&1 &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || fail "$name: an import side by side failed: $(cat "$work"/side.*)"; done
+  expect "$name: imports side by side named 24 pages" "$(cat "$work"/side.* | sort -u | wc -l)" "24"
+  expect "$name: and made 24" "$(find "$images" -name 'dot*.bmp' | wc -l)" "24"
+  for page in "$images"/dot*.bmp; do
+    cmp -s "$dot_reference" "$page" || fail "$name: $(basename "$page") is not the whole page"
+  done
+
   # Killed once its first page is there: every page in the folder is whole, and at
   # most the hidden file of the page being written stays, until the next import.
   rm -f "$work/killed.out"
@@ -156,7 +170,6 @@ done <<'EOF'
 exfat-kernel exfat kernel 2
 exfat-fuse exfat fuse 2
 fat-kernel vfat kernel 2
-fat-fuse vfat fuse 2
 no-proc local no-proc 1
 EOF
 
