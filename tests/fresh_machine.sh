@@ -20,9 +20,33 @@ tree=$(mktemp -d /tmp/pimbola-fresh.XXXXXX)
 mounts_in_tree() {
   awk -v t="$tree" '$2 == t || index($2, t "/") == 1 { print $2 }' /proc/self/mounts | sort -r
 }
+# Processes whose root is the tree: whatever the stage started there and left running
+# keeps the tree's mounts busy.
+processes_in_tree() {
+  local p root
+  for p in /proc/[0-9]*; do
+    root=$(readlink "$p/root" 2>/dev/null) || continue
+    [[ $root == "$tree" || $root == "$tree"/* ]] && echo "${p#/proc/}"
+  done
+  return 0
+}
+end_processes_in_tree() {
+  local signal pids
+  for signal in TERM KILL; do
+    pids=$(processes_in_tree)
+    [[ -z $pids ]] && return 0
+    kill "-$signal" $pids 2>/dev/null || true
+    for _ in $(seq 50); do [[ -z $(processes_in_tree) ]] && return 0; sleep 0.1; done
+  done
+  echo "Processes still running in $tree: $(processes_in_tree)" >&2
+}
 cleanup() {
   local status=$? m
   trap - EXIT INT TERM
+  end_processes_in_tree
+  # Once more, should the stage have ended between binding /dev and making it a slave:
+  # an unmount in a shared copy would be carried to the host's own /dev.
+  if mountpoint -q "$tree/dev"; then mount --make-rslave "$tree/dev" || true; fi
   for m in $(mounts_in_tree); do umount -R "$m" 2>/dev/null || umount -l "$m" || true; done
   if [[ -n "$(mounts_in_tree)" ]]; then
     # Never remove a tree that still reaches into the host's /dev or /proc.
@@ -50,18 +74,21 @@ mmdebstrap --quiet --variant=minbase --include=git bookworm "$tree" "${sources[@
 checkout=usr/src/pimbola
 git clone --quiet --no-hardlinks "$PWD" "$tree/$checkout"
 
-# What the tests need of the host: processes and devices. The disk-full test mounts a
-# tmpfs of its own; /dev is a slave copy, so nothing mounted in the tree reaches the host.
+# What the tests need of the host: processes and devices. The tests mount file systems
+# of their own; /dev is a slave copy from its first moment, bound and made one by a
+# single command, so that nothing unmounted in the tree ever reaches the host.
 mount -t proc proc "$tree/proc"
-mount --rbind /dev "$tree/dev"
-mount --make-rslave "$tree/dev"
+mount --rbind --make-rslave /dev "$tree/dev"
 
-# As root on a fresh machine: a clean environment, no display.
+# As root on a fresh machine: a clean environment, no display. Waited for in the
+# background, so that an interruption reaches the cleanup at once, not when the
+# command in the tree is done.
 in_tree() {
   chroot "$tree" /usr/bin/env -i HOME=/root TERM=dumb LOGNAME=root USER=root \
     PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     PIMBOLA_FRESH_MACHINE=inside ${FUZZ_SECONDS:+FUZZ_SECONDS=$FUZZ_SECONDS} ${SOAK_MINUTES:+SOAK_MINUTES=$SOAK_MINUTES} \
-    /bin/bash -c "cd /$checkout && $1"
+    /bin/bash -c "cd /$checkout && $1" &
+  wait $!
 }
 
 echo "== in the tree: scripts/run"

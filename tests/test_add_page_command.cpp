@@ -32,23 +32,25 @@ protected:
     QString folder() const { return QString::fromStdString(dir.path().string()); }
     QString images() const { return folder() + QStringLiteral("/Images"); }
 
+    // What the command runs with: no display at all.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+
     void SetUp() override
     {
         QDir().mkpath(images());
         ASSERT_TRUE(QFile::copy(QStringLiteral(PIMBOLA_EXECUTABLE), folder() + QStringLiteral("/pimbola")));
         ASSERT_TRUE(QFile::copy(QStringLiteral(PIMBOLA_IMPORT_HELPER), helper()));
-    }
-    QString helper() const { return folder() + QStringLiteral("/pimbola-import"); }
-
-    // The program started as a command, with no display at all. `inChild` runs in the
-    // child process before the program starts: limits are set there.
-    void start(QProcess& p, const QStringList& arguments, const std::function<void()>& inChild = {}) const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY")); // a command needs no display
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder()); // keeps Qt quiet on stderr
+    }
+    QString helper() const { return folder() + QStringLiteral("/pimbola-import"); }
+
+    // The program started as a command. `inChild` runs in the child process before the
+    // program starts: limits are set there.
+    void start(QProcess& p, const QStringList& arguments, const std::function<void()>& inChild = {}) const
+    {
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(folder());
         if (inChild)
@@ -183,6 +185,29 @@ TEST_F(AddPageCommand, AnswersLikeACommandLineProgram)
     EXPECT_TRUE(QDir(images()).entryList(QDir::Files).isEmpty());
 }
 
+// Qt's own texts (here those of the options Qt adds) follow the language the
+// environment names, although a fresh system has only the C locales.
+TEST_F(AddPageCommand, QtsOwnTextsSpeakTheUsersLanguage)
+{
+    const struct {
+        const char* lang;
+        const char* help;
+    } cases[] = {
+        {"ru_RU.UTF-8", "Вывод справки по параметрам командной строки."},
+        {"de_DE.UTF-8", "Zeigt Hilfe zu den Kommandozeilenoptionen an."},
+        {"C.UTF-8", "Displays help on commandline options."},
+    };
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        env.remove(QString::fromLatin1(name));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        env.insert(QStringLiteral("LANG"), QString::fromLatin1(c.lang));
+        const Outcome r = run({QStringLiteral("--help")});
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_TRUE(r.out.join(u'\n').contains(QString::fromUtf8(c.help))) << r.out.join(u'\n').toStdString();
+    }
+}
+
 // Qt's own options, as a desktop or a session manager passes them, and anything else
 // that is not the program's own: the window opens (and here stays open).
 TEST_F(AddPageCommand, QtsOptionsAndOtherArgumentsOpenTheWindow)
@@ -193,13 +218,13 @@ TEST_F(AddPageCommand, QtsOptionsAndOtherArgumentsOpenTheWindow)
         {QStringLiteral("-platform"), QStringLiteral("offscreen")},
         {QStringLiteral("cat.png")},
     };
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder());
+    QProcessEnvironment withWindow = QProcessEnvironment::systemEnvironment();
+    withWindow.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    withWindow.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder());
     std::vector<std::unique_ptr<QProcess>> runs;
     for (const QStringList& arguments : cases) {
         runs.push_back(std::make_unique<QProcess>());
-        runs.back()->setProcessEnvironment(env);
+        runs.back()->setProcessEnvironment(withWindow);
         runs.back()->start(folder() + QStringLiteral("/pimbola"), arguments);
     }
     // A command ends at once; the window waits for its user. All had three seconds.

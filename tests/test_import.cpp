@@ -15,6 +15,8 @@
 #include <QSvgGenerator>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -458,6 +460,28 @@ TEST_F(ImportFiles, ACancelledImportKeepsThePagesMadeAndMakesNoMore)
         EXPECT_EQ(raster::readBmpFile(path.toStdString()).width(), 700);
     }
     EXPECT_EQ(written(), names) << "nothing else in the folder, hidden or not";
+}
+
+// Where pages cannot be written unnamed, a killed import leaves the hidden file of
+// the page it was writing. The next import removes it, but nothing else: not the file
+// of an import still writing it (which holds its lock), nothing of the user's.
+TEST_F(ImportFiles, WhatKilledImportsLeftIsRemovedAndNothingElse)
+{
+    const QString picture = writeImage(QStringLiteral("cat.png"), "PNG");
+    writeText(QStringLiteral("pages/.pimbola-page-killed"), "half a page");
+    writeText(QStringLiteral("pages/.pimbola-page-writing"), "another import's page");
+    writeText(QStringLiteral("pages/.mine"), "the user's");
+    ASSERT_TRUE(QDir().mkpath(pages() + QStringLiteral("/.pimbola-page-folder")));
+    ASSERT_TRUE(QFile::link(picture, pages() + QStringLiteral("/.pimbola-page-link")));
+    const int writing = ::open(QFile::encodeName(pages() + QStringLiteral("/.pimbola-page-writing")).constData(), O_WRONLY);
+    ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+
+    const importer::Outcome outcome = importer::importFiles({picture}, pages());
+    ::close(writing);
+    EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(u'\n').toStdString();
+    EXPECT_EQ(written(), (QStringList{QStringLiteral(".mine"), QStringLiteral(".pimbola-page-link"),
+                                      QStringLiteral(".pimbola-page-writing"), QStringLiteral("cat.bmp")}));
+    EXPECT_TRUE(QFileInfo(pages() + QStringLiteral("/.pimbola-page-folder")).isDir());
 }
 
 // The reason is the system's own. Permissions hold only for a normal user: as root

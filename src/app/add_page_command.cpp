@@ -1,5 +1,6 @@
 #include "add_page_command.h"
 
+#include "app/qt_translations.h"
 #include "import/importer.h"
 #include "folders/program_folders.h"
 
@@ -27,6 +28,10 @@ int runCommandLine(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(PIMBOLA_VERSION));
+    // Before the parser: it takes the texts of its own options as they are added.
+    const std::unique_ptr<QTranslator> qtTexts = qtTranslator();
+    if (qtTexts)
+        QCoreApplication::installTranslator(qtTexts.get());
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

@@ -1,5 +1,6 @@
 #include "application.h"
 
+#include "qt_translations.h"
 #include "ui/error_box.h"
 
 #include <QProxyStyle>
@@ -24,6 +25,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     setStyle(new ToolTipTiming);
     setQuitOnLastWindowClosed(true);
+    if ((qtTexts_ = qtTranslator()))
+        installTranslator(qtTexts_.get());
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)

@@ -6,17 +6,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-#include <cmath>
-
-namespace {
-
-QSize scaled(QSize size, double factor)
-{
-    return {int(std::lround(size.width() * factor)), int(std::lround(size.height() * factor))};
-}
-
-} // namespace
-
 PictureControl::PictureControl(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
@@ -27,17 +16,17 @@ void PictureControl::setPicture(std::unique_ptr<pages::Page> picture)
 {
     picture_ = std::move(picture);
     if (autoSize_ && picture_)
-        resize(scaled(picture_->size(), scale_));
+        resize(scale_.size(picture_->size()));
     refreshMaskedPixmap();
     update(); // the old picture's area outside the new one is cleared too
 }
 
 void PictureControl::setScale(double factor, QSize size)
 {
-    scale_ = factor;
+    scale_ = ui::WindowScale(factor);
     layoutSize_ = size;
     if (autoSize_ && picture_)
-        resize(scaled(picture_->size(), scale_));
+        resize(scale_.size(picture_->size()));
     update();
 }
 
@@ -55,10 +44,7 @@ QPoint PictureControl::pictureOrigin() const
 
 QPoint PictureControl::picturePixelAt(QPoint local) const
 {
-    // A window pixel's centre lies in exactly one picture pixel; at scale 1 it is the
-    // window pixel itself.
-    auto at = [this](int v) { return int(std::floor((v + 0.5) / scale_)); };
-    return QPoint(at(local.x()), at(local.y())) - pictureOrigin();
+    return scale_.layoutPixelAt(local) - pictureOrigin();
 }
 
 void PictureControl::pictureChanged(const raster::Rect& area)
@@ -67,13 +53,12 @@ void PictureControl::pictureChanged(const raster::Rect& area)
         return;
     refreshMaskedPixmap();
     const QRect changed = QRect(area.left, area.top, area.width(), area.height()).translated(pictureOrigin());
-    if (scale_ == 1) {
+    if (scale_.factor() == 1) {
         update(changed);
         return;
     }
     // Smooth drawing blends each window pixel from the picture pixels around it.
-    update(QRect(QPoint(int(std::floor(changed.left() * scale_)) - 1, int(std::floor(changed.top() * scale_)) - 1),
-                 QPoint(int(std::ceil((changed.right() + 1) * scale_)), int(std::ceil((changed.bottom() + 1) * scale_)))));
+    update(scale_.covering(changed).marginsAdded(QMargins(1, 1, 1, 1)));
 }
 
 void PictureControl::refreshMaskedPixmap()
@@ -91,11 +76,11 @@ void PictureControl::paintEvent(QPaintEvent* event)
         return; // the window's background shows
     QPainter painter(this);
     const QPoint origin = pictureOrigin();
-    if (scale_ != 1) {
+    if (scale_.factor() != 1) {
         // Smoothly, so that thin outlines stay whole lines; the window's clip limits
         // the work to what needs drawing.
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.scale(scale_, scale_);
+        painter.scale(scale_.factor(), scale_.factor());
         if (transparent_)
             painter.drawPixmap(origin, masked_);
         else

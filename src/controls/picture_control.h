@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pages/page.h"
+#include "ui/window_scale.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -31,7 +32,7 @@ public:
     // the control's size in picture pixels (a control sized to its picture takes the
     // picture's); the window places the control and gives it that size scaled.
     void setScale(double factor, QSize size = {});
-    double scale() const { return scale_; }
+    double scale() const { return scale_.factor(); }
 
     // Where the picture's top-left pixel lies in the control, in picture pixels.
     QPoint pictureOrigin() const;
@@ -64,6 +65,6 @@ private:
     QPixmap masked_; // the picture with its transparent colour cut out
     bool center_ = false, transparent_ = false, autoSize_ = false;
     bool pressed_ = false;
-    double scale_ = 1;
+    ui::WindowScale scale_;
     QSize layoutSize_; // in picture pixels; empty: the control's own size
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/window_scale.h"
+
 // The about window's layout as data.
 namespace help_layout {
 
@@ -31,9 +33,7 @@ inline constexpr Label kLabels[] = {
     {"Label10", 552, 424, "hello@pimbola.example", 17, false, Colour::White},
 };
 
-struct Place {
-    int left, top, width, height;
-};
+using Place = ui::Place;
 inline constexpr Place kMemo = {8, 8, 529, 504};
 inline constexpr int kMemoFontPixels = 20;
 inline constexpr Place kExit = {664, 471, 68, 41};

@@ -33,11 +33,6 @@ QLabel* TfmHelp::*const kLabelMembers[] = {&TfmHelp::Label1, &TfmHelp::Label2, &
                                            &TfmHelp::Label5, &TfmHelp::Label7, &TfmHelp::Label6,
                                            &TfmHelp::Label8, &TfmHelp::Label9, &TfmHelp::Label10};
 
-QRect scaled(const ui::WindowScale& scale, const help_layout::Place& place)
-{
-    return scale.rect(place.left, place.top, place.width, place.height);
-}
-
 } // namespace
 
 TfmHelp::TfmHelp(const QString& programFolder, QWidget* mainWindow)
@@ -99,7 +94,7 @@ void TfmHelp::placeControls()
 {
     const ui::WindowScale& s = scale_;
     setFixedSize(s.size({help_layout::kClientWidth, help_layout::kClientHeight}));
-    Memo1->setGeometry(scaled(s, help_layout::kMemo));
+    Memo1->setGeometry(s.rect(help_layout::kMemo));
     Memo1->setFont(ui::windowFont(s.fontPixels(help_layout::kMemoFontPixels)));
     int i = 0;
     for (const help_layout::Label& row : help_layout::kLabels) {
@@ -108,7 +103,7 @@ void TfmHelp::placeControls()
         label->move(s.point(row.left, row.top));
         label->adjustSize();
     }
-    btnExit->setGeometry(scaled(s, help_layout::kExit));
+    btnExit->setGeometry(s.rect(help_layout::kExit));
     btnExit->setFont(ui::windowFont(s.fontPixels(help_layout::kExitFontPixels), true));
     btnExit->setIconSize(s.size(assets::glyphSize(assets::Glyph::Exit)));
 }

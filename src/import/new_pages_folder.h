@@ -1,17 +1,30 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 namespace importer {
 
 // The folder new pages go into. A page is written whole under no name (an unnamed
 // file of the folder; a hidden one where the file system has none) and only then
-// linked to its name, which never replaces anything: a name is never taken by half a
-// page, and an import killed midway leaves nothing in the page list.
+// given its name, which never replaces anything: a name is never taken by half a
+// page. How the name is given depends on what the file system offers, best first:
+// - a link to an unnamed file (ext4, XFS, Btrfs, tmpfs): an import killed midway
+//   leaves nothing at all;
+// - a link to a hidden file (network file systems);
+// - a rename that the kernel refuses where the name is taken (FAT and exFAT
+//   mounted by the kernel);
+// - a rename where the name was found free, both done while holding the folder's
+//   lock (FUSE drivers without rename flags, such as FUSE exFAT and FAT): only a
+//   program other than this one, making the same name at that very moment, can lose
+//   its file.
+// A killed import leaves at most the hidden file of the page it was writing; the
+// next import into the folder removes it (where the file system has locks).
 class NewPagesFolder {
 public:
     // A page written but not yet in the folder's list; dropped if never published.
@@ -23,13 +36,18 @@ public:
 
     private:
         friend class NewPagesFolder;
-        PendingPage(int dirFd, int fd, QString hiddenName) : dirFd_(dirFd), fd_(fd), hiddenName_(std::move(hiddenName)) {}
-        int dirFd_, fd_;
-        QString hiddenName_; // empty for an unnamed file
+        PendingPage(int dirFd, int fd, int lockFd, QByteArray hiddenName)
+            : dirFd_(dirFd), fd_(fd), lockFd_(lockFd), hiddenName_(std::move(hiddenName))
+        {
+        }
+        int dirFd_;
+        int fd_;     // open for writing until the page is written (unnamed: until published)
+        int lockFd_; // holds the hidden file's lock, which tells a sweep that its writer lives
+        QByteArray hiddenName_; // empty for an unnamed file, and once renamed to its name
     };
 
-    // Makes the folder where it is missing. Raises raster::Error with the system's
-    // reason when it cannot be made or written into.
+    // Makes the folder where it is missing and removes what killed imports left there.
+    // Raises raster::Error with the system's reason when it cannot be made or written into.
     // otherPageFolders: folders whose pages a new one of the same name would hide.
     NewPagesFolder(const QString& path, QStringList otherPageFolders);
     ~NewPagesFolder();
@@ -41,19 +59,27 @@ public:
 
     // Gives the page the first name free here and in the other folders: base + ".bmp",
     // then "base 2.bmp", "base 3.bmp", … A name is taken by anything of that name
-    // here, a dangling symbolic link included. Returns the page's path.
+    // here, a dangling symbolic link included, and in any case where the file system
+    // ignores case. Returns the page's path.
     QString publish(PendingPage&& page, const QString& base) const;
 
     const QString& path() const { return path_; }
 
 private:
+    enum class Naming { LinkUnnamed, LinkHidden, RenameNoReplace, RenameChecked };
+
+    Naming probeNaming() const;
     PendingPage newFile() const;
+    PendingPage newHiddenFile() const;
+    // Gives the pending page the name: 0, or the system's error (EEXIST: taken).
+    int giveName(PendingPage& page, const QByteArray& name) const;
     bool takenElsewhere(const QString& name) const;
 
     QString path_;
     QStringList otherFolders_;
     int dirFd_ = -1;
-    mutable bool unnamedFiles_ = true; // whether the file system has unnamed files that can be linked
+    Naming naming_ = Naming::LinkUnnamed;
+    mutable std::mutex checkedRenames_; // a check and its rename, one at a time in this process
 };
 
 } // namespace importer

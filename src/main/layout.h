@@ -2,6 +2,7 @@
 
 #include "assets/assets.h"
 #include "raster/color.h"
+#include "ui/window_scale.h"
 
 #include <array>
 
@@ -43,9 +44,7 @@ inline constexpr std::array<Swatch, 20> kSwatches = {{
     {20, 88, 728, "gray", raster::rgb(128, 128, 128)},
 }};
 
-struct Place {
-    int left, top, width, height;
-};
+using Place = ui::Place;
 
 inline constexpr Place kPageView = {184, 16, 700, 700};
 inline constexpr Place kBrush = {816, 544, 126, 139};

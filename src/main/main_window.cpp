@@ -59,11 +59,6 @@ QFont windowFont(const ui::WindowScale& scale, bool bold = false)
     return ui::windowFont(scale.fontPixels(layout::kFontPixels), bold);
 }
 
-QRect scaled(const ui::WindowScale& scale, const layout::Place& place)
-{
-    return scale.rect(place.left, place.top, place.width, place.height);
-}
-
 // The twenty swatches' members in the order of their numbers.
 constexpr PictureControl* TfmMain::*kSwatchMembers[20] = {
     &TfmMain::imgCol1,  &TfmMain::imgCol2,  &TfmMain::imgCol3,  &TfmMain::imgCol4,  &TfmMain::imgCol5,
@@ -196,7 +191,7 @@ void TfmMain::placeControls()
         swatch(row.number)->move(s.point(row.left, row.top));
         swatch(row.number)->setScale(s.factor());
     }
-    imgRuvaruzor->setGeometry(scaled(s, layout::kPageView));
+    imgRuvaruzor->setGeometry(s.rect(layout::kPageView));
     imgRuvaruzor->setScale(s.factor(), {layout::kPageView.width, layout::kPageView.height});
     lFileName->setFont(windowFont(s));
     lFileName->place(s(layout::kFileNameRight), s(layout::kFileNameTop));
@@ -207,11 +202,11 @@ void TfmMain::placeControls()
         {btnHelp, &layout::kHelp}, {btnExit, &layout::kExit},
     };
     for (auto [button, row] : buttons) {
-        button->setGeometry(scaled(s, row->place));
+        button->setGeometry(s.rect(row->place));
         button->setFont(windowFont(s, row->bold));
         button->setIconSize(s.size(assets::glyphSize(row->glyph)));
     }
-    cbSound->setGeometry(scaled(s, layout::kSound));
+    cbSound->setGeometry(s.rect(layout::kSound));
     cbSound->setFont(windowFont(s, true));
 }
 

@@ -22,6 +22,19 @@ int WindowScale::fontPixels(int pixels) const
     return std::max(1, (*this)(pixels));
 }
 
+QPoint WindowScale::layoutPixelAt(QPoint window) const
+{
+    auto at = [this](int v) { return int(std::floor((v + 0.5) / factor_)); };
+    return {at(window.x()), at(window.y())};
+}
+
+QRect WindowScale::covering(const QRect& layout) const
+{
+    const QPoint topLeft(int(std::floor(layout.left() * factor_)), int(std::floor(layout.top() * factor_)));
+    const QPoint end(int(std::ceil((layout.right() + 1) * factor_)), int(std::ceil((layout.bottom() + 1) * factor_)));
+    return {topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y())};
+}
+
 double fitFactor(QSize available, QSize client, QMargins frame)
 {
     const double across = double(available.width() - frame.left() - frame.right()) / client.width();

@@ -7,9 +7,15 @@
 
 namespace ui {
 
+// A control's place in a window's layout, in layout pixels.
+struct Place {
+    int left, top, width, height;
+};
+
 // A window laid out in layout pixels, shown at a factor: positions, sizes and font
 // heights times the factor, rounded. A rectangle is scaled by its edges, so controls
 // that touch or overlap as laid out still do. At factor 1 everything is as laid out.
+// A picture shown at the factor has one picture pixel to a layout pixel.
 class WindowScale {
 public:
     explicit WindowScale(double factor = 1) : factor_(factor) {}
@@ -19,8 +25,15 @@ public:
     QPoint point(int left, int top) const { return {(*this)(left), (*this)(top)}; }
     QSize size(QSize s) const { return {(*this)(s.width()), (*this)(s.height())}; }
     QRect rect(int left, int top, int width, int height) const;
+    QRect rect(const Place& place) const { return rect(place.left, place.top, place.width, place.height); }
     // A font height in pixels; never below one pixel.
     int fontPixels(int pixels) const;
+
+    // The layout pixel that holds the centre of a window pixel; at factor 1 the window
+    // pixel itself.
+    QPoint layoutPixelAt(QPoint window) const;
+    // The window pixels that layout pixels cover in part or whole.
+    QRect covering(const QRect& layout) const;
 
 private:
     double factor_;

@@ -61,6 +61,26 @@ TEST(WindowFit, TheLargestFactorAtWhichWindowAndFrameFitTheFreeArea)
     }
 }
 
+// A click lands on the picture pixel under the centre of the window pixel clicked, and
+// a change of that picture pixel repaints the window pixel: at any factor.
+TEST(WindowFit, AWindowPixelIsThePicturePixelUnderItsCentreAndIsRepaintedWithIt)
+{
+    constexpr double kSlack = 1e-9; // a centre exactly on a pixel's edge
+    for (double factor : {1.0, 0.9, 0.75, 0.5, 1.0 / 3, ui::kSmallestFactor}) {
+        SCOPED_TRACE(factor);
+        const ui::WindowScale scale(factor);
+        int wrong = 0;
+        for (int w = 0; w < 400; ++w) {
+            const QPoint p = scale.layoutPixelAt(QPoint(w, 399 - w));
+            const double centreX = w + 0.5, centreY = 399 - w + 0.5;
+            wrong += p.x() * factor > centreX + kSlack || (p.x() + 1) * factor <= centreX - kSlack;
+            wrong += p.y() * factor > centreY + kSlack || (p.y() + 1) * factor <= centreY - kSlack;
+            wrong += !scale.covering(QRect(p, QSize(1, 1))).contains(w, 399 - w);
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST(WindowFit, PlacesInsideTheFreeArea)
 {
     const QRect free(0, 32, 1366, 736); // a panel along the top
