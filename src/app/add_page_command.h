@@ -1,11 +1,12 @@
 #pragma once
 
-// Whether the program was started with one of its own options (--add-page, --help,
-// --version): then it answers as a command-line program and opens no window.
+// Whether the program was started with one of its own options (--add-page, --book,
+// --paper, --help, --version): then it answers as a command-line program and opens
+// no window.
 bool wantsCommandLine(int argc, char** argv);
 
-// Runs the command line: --help, --version, or --add-page FILE... which makes a
-// colouring page of each file in the pages folder, one page at a time, and prints
-// each new page's path as soon as it is there.
+// Runs the command line: --help, --version, --book (book_command.h), or --add-page
+// FILE... which makes a colouring page of each file in the pages folder, one page at
+// a time, and prints each new page's path as soon as it is there.
 // Returns the exit code: 0, or 1 when a file could not be imported.
 int runCommandLine(int argc, char** argv);
