@@ -5,7 +5,9 @@
 #include "folders/program_folders.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QUrl>
 
 #include <cstdio>
 #include <string_view>
@@ -24,6 +26,18 @@ bool wantsCommandLine(int argc, char** argv)
                 return true;
     }
     return false;
+}
+
+QStringList filesToOpen(const QStringList& arguments)
+{
+    QStringList files;
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument.startsWith(u'-'))
+            continue; // an option Qt did not take: the window goes on without it
+        const QUrl url(argument);
+        files << QFileInfo(url.isLocalFile() ? url.toLocalFile() : argument).absoluteFilePath();
+    }
+    return files;
 }
 
 int runCommandLine(int argc, char** argv)

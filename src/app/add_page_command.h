@@ -1,9 +1,16 @@
 #pragma once
 
+#include <QStringList>
+
 // Whether the program was started with one of its own options (--add-page, --book,
 // --paper, --help, --version): then it answers as a command-line program and opens
 // no window.
 bool wantsCommandLine(int argc, char** argv);
+
+// The files the window is to open, from its arguments once Qt has taken its own
+// (-style, -session, ...): every further argument but options, as an absolute path
+// (a file: URL gives its path).
+QStringList filesToOpen(const QStringList& arguments);
 
 // Runs the command line: --help, --version, --book (book_command.h), or --add-page
 // FILE... which makes a colouring page of each file in the pages folder, one page at
