@@ -33,7 +33,6 @@ find_window
 # (the view is at 184, 16; the page is 87 rows down in it). The ring's middle is at
 # page 350, 262; its outline 175 pixels out.
 page_x=184 page_y=103
-away() { xdotool mousemove --sync $((X + 700)) $((Y + 780)); sleep 0.3; }
 click 118 198                        # the red swatch
 click $((page_x + 350)) $((page_y + 262))
 away

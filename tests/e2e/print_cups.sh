@@ -86,7 +86,6 @@ app_pid=$!
 find_window
 # The 200 x 100 page lies in the middle of the view: its top-left at (434, 316).
 page_x=434 page_y=316
-away() { xdotool mousemove --sync $((X + 700)) $((Y + 780)); sleep 0.3; }
 click 118 198                        # the red swatch
 click $((page_x + 100)) $((page_y + 50))
 away
