@@ -1,6 +1,6 @@
 // The program as a command: pimbola --add-page FILE... and its answers.
-#include "support/bytes.h"
 #include "support/line_drawing.h"
+#include "support/program_command.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,69 +19,15 @@ inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.jo
 
 namespace {
 
-struct Outcome { // what a run of the command gave
-    int exitCode = -1;
-    QStringList out;
-    QString err;
-};
+using Outcome = testing_support::CommandOutcome;
 
 // A portable program folder of its own: the executable beside Images/.
-class AddPageCommand : public ::testing::Test {
+class AddPageCommand : public testing_support::ProgramCommand {
 protected:
-    testing_support::TempDir dir;
-    QString folder() const { return QString::fromStdString(dir.path().string()); }
-    QString images() const { return folder() + QStringLiteral("/Images"); }
-
-    // What the command runs with: no display at all.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-
-    void SetUp() override
-    {
-        QDir().mkpath(images());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(PIMBOLA_EXECUTABLE), folder() + QStringLiteral("/pimbola")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(PIMBOLA_IMPORT_HELPER), helper()));
-        env.remove(QStringLiteral("DISPLAY")); // a command needs no display
-        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), folder()); // keeps Qt quiet on stderr
-    }
-    QString helper() const { return folder() + QStringLiteral("/pimbola-import"); }
-
-    // The program started as a command. `inChild` runs in the child process before the
-    // program starts: limits are set there.
-    void start(QProcess& p, const QStringList& arguments, const std::function<void()>& inChild = {}) const
-    {
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(folder());
-        if (inChild)
-            p.setChildProcessModifier(inChild);
-        p.start(folder() + QStringLiteral("/pimbola"), arguments);
-    }
-    static Outcome finish(QProcess& p)
-    {
-        EXPECT_TRUE(p.waitForFinished(120000));
-        Outcome r;
-        r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        r.out = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
-        r.err = QString::fromUtf8(p.readAllStandardError());
-        return r;
-    }
-    Outcome run(const QStringList& arguments, const std::function<void()>& inChild = {}) const
-    {
-        QProcess p;
-        start(p, arguments, inChild);
-        return finish(p);
-    }
     // Everything in the pages folder, hidden files included.
     QStringList pages() const
     {
         return QDir(images()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-    }
-
-    static QByteArray readAll(const QString& path)
-    {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
     QString picture(const QString& name) const

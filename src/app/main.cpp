@@ -1,6 +1,7 @@
 #include "app/add_page_command.h"
 #include "app/application.h"
 #include "main/main_window.h"
+#include "ui/error_box.h"
 #include "ui/font_config_ahead.h"
 
 int main(int argc, char** argv)
@@ -12,6 +13,12 @@ int main(int argc, char** argv)
     fonts.wait();
     TfmMain mainWindow(ProgramFolders::choose()); // portable or installed; runs FormCreate
     mainWindow.showCentred();
+    // Files the desktop opens with the program become pages as dropped ones do, once
+    // the window is up.
+    if (const QStringList files = filesToOpen(QCoreApplication::arguments()); !files.isEmpty())
+        QMetaObject::invokeMethod(
+            &mainWindow, [&mainWindow, files] { ui::guarded([&] { mainWindow.FormDragDrop(files); }); },
+            Qt::QueuedConnection);
     app.exec();
     return 0;
 }

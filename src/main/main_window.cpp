@@ -12,6 +12,7 @@
 #include "layout.h"
 #include "media_player.h"
 #include "pages/colouring.h"
+#include "paper/print_job.h"
 #include "raster/error.h"
 #include "ui/error_box.h"
 #include "ui/screen_fit.h"
@@ -24,7 +25,10 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 #include <chrono>
@@ -177,6 +181,8 @@ void TfmMain::createControls()
     setTabOrder(cbSound, btnExit);
     cbSound->setObjectName(QStringLiteral("cbSound"));
 
+    actPrint = new QShortcut(QKeySequence::Print, this);
+
     fileslist = std::make_unique<FileList>();
     mPlayer1 = std::make_unique<MediaPlayer>(); // opens nothing until a voice is asked for
     sdSaveFile = nullptr; // made at the first save: building it costs start-up time
@@ -237,6 +243,7 @@ void TfmMain::connectHandlers()
     connect(btnSave, &QPushButton::clicked, this, guard([this](bool) { btnSaveClick(btnSave); }));
     connect(btnHelp, &QPushButton::clicked, this, guard([this](bool) { btnHelpClick(btnHelp); }));
     connect(btnExit, &QPushButton::clicked, this, guard([this](bool) { btnExitClick(btnExit); }));
+    connect(actPrint, &QShortcut::activated, this, guard([this] { actPrintExecute(actPrint); }));
 }
 
 PictureControl* TfmMain::swatch(int number) const
@@ -451,6 +458,23 @@ void TfmMain::btnSaveClick(QObject*)
             page->save(sdSaveFile->selectedFiles().first().toStdString());
     });
     giveBackFreedMemory();
+}
+
+void TfmMain::actPrintExecute(QObject*)
+{
+    // Taken before the dialog's own event loop runs, in which the page may be replaced:
+    // what prints is what was shown when printing was asked for.
+    const QImage picture = imgRuvaruzor->picture() ? imgRuvaruzor->picture()->image() : QImage();
+    if (picture.isNull())
+        return; // nothing was ever shown: nothing to print
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(lFileName->text());
+    QPrintDialog dialog(&printer, this);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false); // one page, always
+    withDialogOpen([&] {
+        if (dialog.exec() == QDialog::Accepted)
+            paper::printPicture(printer, picture);
+    });
 }
 
 TfmHelp& TfmMain::help()

@@ -15,6 +15,7 @@ class FileList;
 class FileNameLabel;
 class MediaPlayer;
 class PictureControl;
+class QShortcut;
 class SaveDialog;
 class TfmHelp;
 namespace importer {
@@ -48,6 +49,7 @@ public:
     QCheckBox* cbSound;
     PictureControl *imgCol15, *imgCol16, *imgCol17, *imgCol18, *imgCol19, *imgCol20;
     PictureControl* imgPointer;
+    QShortcut* actPrint; // the desktop's print shortcut, Ctrl+P
 
     // The window's own state: the paint colour (white until a swatch is clicked) and
     // the index in the page list of the page last stepped to (-1 before the first step).
@@ -69,6 +71,8 @@ public:
     void btnHelpClick(QObject* sender);
     void btnSaveClick(QObject* sender);
     void btnPrevClick(QObject* sender);
+    // Prints the page as it is shown, coloured, through the print dialog.
+    void actPrintExecute(QObject* sender);
     // Picture files dropped onto the window become pages, made while the window goes
     // on; then they are shown (showNewPages).
     void FormDragDrop(const QStringList& files);

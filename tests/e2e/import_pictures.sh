@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures become pages on the real X server: one imported by the command without a
-# display, one dropped onto the window by another X client; each is coloured up to its
-# outline with one click. Usage: import_pictures.sh PATH/TO/pimbola PATH/TO/drop_files
+# display, one dropped onto the window by another X client, one opened with the program
+# as a file manager opens it; each is coloured up to its outline with one click.
+# Usage: import_pictures.sh PATH/TO/pimbola PATH/TO/drop_files
 set -euo pipefail
 
 program=$1
@@ -32,7 +33,6 @@ find_window
 # (the view is at 184, 16; the page is 87 rows down in it). The ring's middle is at
 # page 350, 262; its outline 175 pixels out.
 page_x=184 page_y=103
-away() { xdotool mousemove --sync $((X + 700)) $((Y + 780)); sleep 0.3; }
 click 118 198                        # the red swatch
 click $((page_x + 350)) $((page_y + 262))
 away
@@ -55,6 +55,26 @@ away
 expect "the square's inside is green up to its outline" "$(pixel $((page_x + 137)) $((page_y + 93)))" "1,254,0"
 expect "outside the square is not" "$(pixel $((page_x + 120)) $((page_y + 262)))" "255,255,255"
 
+exit_program
+
+# "Open with Pimbola": the file manager starts the program with the picture's path
+# (Exec=pimbola %F), after any options of Qt's own. The window opens, the picture
+# becomes a page as a dropped one does, and that page shows.
+convert -size 800x600 xc:'#e8e0d0' -fill none -stroke '#282828' -strokewidth 4 \
+  -draw "polygon 400,120 650,480 150,480" "$work/c triangle.png"
+./pimbola -style fusion "c triangle.png" &
+app_pid=$!
+find_window
+for _ in $(seq 50); do [[ -s "$work/Images/c triangle.bmp" ]] && break; sleep 0.1; done
+expect "the picture opened with the program is a page" "$([[ -s "$work/Images/c triangle.bmp" ]] && echo yes)" "yes"
+sleep 0.5
+expect "no message came: Qt took its own options" "$(xdotool search --onlyvisible --name '^Pimbola$' | wc -l)" "0"
+# Its page (700 x 525) is shown: the triangle's corners at page 350, 105; 569, 420; 131, 420.
+click 118 118                        # the yellow swatch
+click $((page_x + 350)) $((page_y + 330))
+away
+expect "the triangle's inside is yellow up to its outline" "$(pixel $((page_x + 215)) $((page_y + 330)))" "254,253,0"
+expect "outside the triangle is not" "$(pixel $((page_x + 120)) $((page_y + 330)))" "255,255,255"
 exit_program
 
 # A picture that takes the helper minutes to draw: the window closes at once all the

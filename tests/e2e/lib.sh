@@ -27,6 +27,13 @@ pixel() {
   convert "$work/shot.png" -format "%[fx:int(255*p{$((X + $1)),$((Y + $2))}.r)],%[fx:int(255*p{$((X + $1)),$((Y + $2))}.g)],%[fx:int(255*p{$((X + $1)),$((Y + $2))}.b)]" info:
 }
 
+# Moves the pointer, and the brush with it, below the page: a pixel then read on the
+# page is the page's.
+away() {
+  xdotool mousemove --sync $((X + 700)) $((Y + 780))
+  sleep 0.3
+}
+
 click() { # client x y
   xdotool mousemove --sync $((X + $1)) $((Y + $2)) click 1
   sleep 0.3

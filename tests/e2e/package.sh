@@ -85,8 +85,17 @@ for f in /usr/bin/pimbola /usr/share/pimbola/readme.txt /usr/share/pimbola/Voice
          "/usr/share/pimbola/Images/01 house.bmp" /usr/share/man/man1/pimbola.1.gz; do
   expect "installed $f" "$([[ -f "$f" ]] && echo yes)" "yes"
 done
-expect "the desktop entry starts /usr/bin/pimbola" \
-  "$(grep '^Exec=' /usr/share/applications/org.pimbola.Pimbola.desktop)" "Exec=/usr/bin/pimbola"
+expect "the desktop entry starts /usr/bin/pimbola with the files opened" \
+  "$(grep '^Exec=' /usr/share/applications/org.pimbola.Pimbola.desktop)" "Exec=/usr/bin/pimbola %F"
+# "Open with Pimbola": the desktop's database of programs by file type lists it.
+for type in image/png image/jpeg image/svg+xml application/pdf; do
+  expect "the desktop database offers Pimbola for $type" \
+    "$(grep "^$type=" /usr/share/applications/mimeinfo.cache | grep -c 'org\.pimbola\.Pimbola\.desktop')" "1"
+done
+if command -v gio >/dev/null; then
+  expect "gio offers Pimbola for PNG pictures" \
+    "$([[ $(gio mime image/png 2>/dev/null | grep -c 'org\.pimbola\.Pimbola\.desktop') -gt 0 ]] && echo yes)" "yes"
+fi
 
 rm -rf "$user_home"
 make_user_home
