@@ -10,6 +10,7 @@
 #include "import/picture_files.h"
 #include "raster/bmp_codec.h"
 #include "support/bytes.h"
+#include "support/import_helpers.h"
 #include "support/resident_memory.h"
 
 #include <QDir>
@@ -21,7 +22,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <sys/resource.h>
@@ -50,20 +50,8 @@ double cpuSeconds()
 long treeKib()
 {
     long total = testing_support::residentKib(::getpid());
-    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool number = false;
-        const pid_t pid = pid_t(entry.toInt(&number));
-        if (!number)
-            continue;
-        std::ifstream status("/proc/" + entry.toStdString() + "/status");
-        std::string line;
-        while (std::getline(status, line))
-            if (line.rfind("PPid:", 0) == 0) {
-                if (std::stol(line.substr(5)) == ::getpid())
-                    total += std::max(0L, testing_support::residentKib(pid));
-                break;
-            }
-    }
+    for (const pid_t child : testing_support::childProcesses())
+        total += std::max(0L, testing_support::residentKib(child));
     return total;
 }
 

@@ -1,5 +1,7 @@
 #include "helper_protocol.h"
 
+#include "raster/file_io.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -25,20 +27,6 @@ bool valid(const Header& h, int side)
         return h.b >= 1 && h.b <= std::uint32_t(Reason::Last) && h.payloadBytes == 0;
     }
     return false;
-}
-
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -109,7 +97,7 @@ bool send(int fd, Kind kind, std::uint32_t a, std::uint32_t b, std::uint32_t c, 
     std::memcpy(message.data(), &h, sizeof h);
     if (!payload.empty())
         std::memcpy(message.data() + sizeof h, payload.data(), payload.size());
-    return writeAll(fd, message.data(), message.size());
+    return raster::writeAll(fd, message);
 }
 
 } // namespace importer::protocol

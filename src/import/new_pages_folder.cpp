@@ -2,6 +2,7 @@
 
 #include "messages.h"
 #include "raster/error.h"
+#include "raster/file_io.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,20 +54,6 @@ bool exists(int dirFd, const QByteArray& name)
 {
     struct stat st;
     return ::fstatat(dirFd, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
 }
 
 // False where the file system has no locks, or (LOCK_NB) another holds the lock.
@@ -233,7 +220,7 @@ NewPagesFolder::PendingPage NewPagesFolder::newHiddenFile() const
 NewPagesFolder::PendingPage NewPagesFolder::write(const std::vector<std::uint8_t>& bytes) const
 {
     PendingPage page = newFile();
-    if (!writeAll(page.fd_, bytes.data(), bytes.size()))
+    if (!raster::writeAll(page.fd_, bytes))
         fail(msg::kCannotWriteIntoFolder, path_, errno);
     if (!page.hiddenName_.isEmpty()) {
         // A named file is closed before it is given its name: close() is where some

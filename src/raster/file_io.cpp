@@ -97,18 +97,7 @@ void writeFileReplacing(const std::string& path, std::span<const std::uint8_t> b
     if (::stat(target.c_str(), &st) == 0)
         ::fchmod(temp.fd, st.st_mode & 07777); // a replaced file keeps its permissions
 
-    const std::uint8_t* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::write(temp.fd, p, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            throw Error(msg::kStreamWrite);
-        p += n;
-        left -= std::size_t(n);
-    }
-    if (::fsync(temp.fd) != 0)
+    if (!writeAll(temp.fd, bytes) || ::fsync(temp.fd) != 0)
         throw Error(msg::kStreamWrite);
     const int fd = temp.fd;
     temp.fd = -1;
@@ -117,6 +106,22 @@ void writeFileReplacing(const std::string& path, std::span<const std::uint8_t> b
     if (::rename(temp.path.c_str(), target.c_str()) != 0)
         throw Error(msg::cannotCreate(path, errno));
     temp.path.clear(); // renamed: nothing left to remove
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes)
+{
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        bytes = bytes.subspan(std::size_t(n));
+    }
+    return true;
 }
 
 } // namespace raster

@@ -13,4 +13,8 @@ namespace raster {
 // way the old file stays as it was and no temporary file is left.
 void writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// Writes all the bytes to a descriptor, however many calls it takes. False, with errno
+// set, when a write fails.
+bool writeAll(int fd, std::span<const std::uint8_t> bytes);
+
 } // namespace raster

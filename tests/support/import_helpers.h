@@ -11,8 +11,9 @@
 
 namespace testing_support {
 
-// The import helpers this process has now, running or ended but not yet reaped.
-inline std::vector<pid_t> importHelpers()
+// This process's children now, running or ended but not yet reaped; with a name,
+// only those of that name.
+inline std::vector<pid_t> childProcesses(const std::string& named = {})
 {
     std::vector<pid_t> pids;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
@@ -29,10 +30,16 @@ inline std::vector<pid_t> importHelpers()
             else if (line.rfind("PPid:", 0) == 0)
                 parent = pid_t(std::stol(line.substr(5)));
         }
-        if (parent == ::getpid() && name == "pimbola-import")
+        if (parent == ::getpid() && (named.empty() || name == named))
             pids.push_back(pid);
     }
     return pids;
+}
+
+// The import helpers this process has now.
+inline std::vector<pid_t> importHelpers()
+{
+    return childProcesses("pimbola-import");
 }
 
 // An SVG whose one path takes the renderer minutes, drawn in one call that nothing
