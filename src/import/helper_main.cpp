@@ -142,13 +142,16 @@ int main(int argc, char** argv)
     ::close_range(protocol::kResultFd + 1, ~0u, 0); // nothing of the program's but the picture and the pipe
     std::signal(SIGPIPE, SIG_IGN);                   // a program that went away is a failed write
 
-    // Drawing SVG text needs Qt's fonts, which need its application; all decoders
-    // work one after another, as the program runs helpers side by side. What Qt and
-    // the decoders would say on stderr the program says better, once, itself.
+    // Drawing SVG text needs Qt's fonts, which need its graphical application; the
+    // other decoders do with the plain one, which starts in a fraction of the time.
+    // All work one after another, as the program runs helpers side by side. What Qt
+    // and the decoders would say on stderr the program says better, once, itself.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
-    QGuiApplication application(qtArgc, argv);
+    const std::unique_ptr<QCoreApplication> application = PictureFile::needsFonts(arguments.suffix)
+                                                              ? std::make_unique<QGuiApplication>(qtArgc, argv)
+                                                              : std::make_unique<QCoreApplication>(qtArgc, argv);
     cv::setNumThreads(0);
 
     std::string whyNot;

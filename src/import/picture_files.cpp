@@ -194,6 +194,11 @@ private:
 
 } // namespace
 
+bool PictureFile::needsFonts(const QString& suffix)
+{
+    return isSvg(suffix.toLower());
+}
+
 bool PictureFile::isPdf(QIODevice& file)
 {
     return file.seek(0) && file.peek(4) == "%PDF";

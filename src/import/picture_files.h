@@ -37,6 +37,10 @@ public:
     // Whether the file's first bytes are a PDF's.
     static bool isPdf(QIODevice& file);
 
+    // Whether a file of this suffix is drawn with Qt's fonts (an SVG's text), which
+    // need Qt's graphical application.
+    static bool needsFonts(const QString& suffix);
+
     virtual ~PictureFile() = default;
     virtual int pageCount() const = 0;
 
