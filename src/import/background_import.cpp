@@ -1,6 +1,7 @@
 #include "background_import.h"
 
 #include "import/importer.h"
+#include "import/messages.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -85,7 +86,7 @@ void BackgroundImport::run(const std::shared_ptr<Shared>& shared, const QStringL
         const std::lock_guard lock(shared->mutex);
         shared->job = nullptr;
     } catch (const std::exception& e) {
-        outcome.failures << QString::fromUtf8(e.what());
+        outcome.failures << msg::reasonOf(e);
     }
     shared->post([=](BackgroundImport* to) { emit to->finished(outcome); });
     const std::lock_guard lock(shared->mutex);

@@ -201,7 +201,7 @@ public:
                 return false; // the page in progress leaves nothing
             outcome.written << folder_.publish(std::move(pending), pageName(path, page, source.count));
         } catch (const std::exception& e) {
-            outcome.failures << msg::text(msg::kFileFailed).arg(path, QString::fromUtf8(e.what()));
+            outcome.failures << msg::text(msg::kFileFailed).arg(path, msg::reasonOf(e));
         }
         return true;
     }
@@ -330,7 +330,7 @@ private:
         try {
             running->process = std::make_unique<HelperProcess>(program_, arguments, source.file.fd());
         } catch (const std::exception& e) {
-            failRest(*running, QString::fromUtf8(e.what()));
+            failRest(*running, msg::reasonOf(e));
             return;
         }
         {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "raster/error.h"
+
 #include <QString>
+
+#include <exception>
 
 // Every reason the import gives, in one table: each failure reads "FILE: reason", or
 // the reason alone when nothing at all can be imported. %1, %2 are filled in order.
@@ -40,6 +44,12 @@ inline constexpr const char* kNoImport = "Pictures cannot be made into pages: %1
 inline QString text(const char* message)
 {
     return QString::fromUtf8(message);
+}
+
+// The words for a failure caught in the import: the program's own, never a library's.
+inline QString reasonOf(const std::exception& e)
+{
+    return dynamic_cast<const raster::Error*>(&e) ? QString::fromUtf8(e.what()) : text(kFailed);
 }
 
 } // namespace importer::msg
