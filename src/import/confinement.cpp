@@ -154,6 +154,8 @@ constexpr int kAllowed[] = {
     SCMP_SYS(lstat), SCMP_SYS(fstatfs), SCMP_SYS(statfs), SCMP_SYS(getdents64), SCMP_SYS(readlink),
     SCMP_SYS(readlinkat), SCMP_SYS(access), SCMP_SYS(faccessat), SCMP_SYS(faccessat2), SCMP_SYS(fcntl),
     SCMP_SYS(dup), SCMP_SYS(flock), SCMP_SYS(fadvise64), SCMP_SYS(getcwd),
+    // a pipe within the process: the sanitizers test whether memory can be read with one
+    SCMP_SYS(pipe2),
     // memory
     SCMP_SYS(brk), SCMP_SYS(mmap), SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(mprotect), SCMP_SYS(madvise),
     SCMP_SYS(mincore), SCMP_SYS(membarrier),
