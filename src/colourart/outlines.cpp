@@ -1,5 +1,7 @@
 #include "outlines.h"
 
+#include "lineart/tuning.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -11,7 +13,6 @@ namespace {
 
 // A black part whose core survives an opening this wide is a shape, not a line.
 constexpr int kThickest = 15;
-constexpr int kSpeck = 12;
 
 // Clears the parts of `mask` (8-connected) that `drop` chooses by their size.
 template <typename Drop>
@@ -44,7 +45,7 @@ cv::Mat blots(const cv::Mat& ink, int largest)
 cv::Mat solidBlack(const cv::Mat& black, int largest)
 {
     cv::Mat solid = black.clone();
-    dropParts(solid, [](int area) { return area <= kSpeck; });
+    dropParts(solid, [](int area) { return area <= lineart::kSpeckArea; });
     cv::Mat blot = blots(solid, largest);
     if (cv::countNonZero(blot) > 0) { // with their anti-aliased rims
         cv::dilate(blot, blot, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));
@@ -82,7 +83,8 @@ cv::Mat strokesInside(const cv::Mat& lines, const cv::Mat& labels)
     std::vector<char> kept(std::size_t(n), 0);
     for (int i = 1; i < n; ++i) {
         const int area = stats.at<int>(i, cv::CC_STAT_AREA);
-        kept[std::size_t(i)] = area > kSpeck && deepest[std::size_t(i)] <= kWidest && away[std::size_t(i)] * 10 >= area * 6;
+        kept[std::size_t(i)] =
+            area > lineart::kSpeckArea && deepest[std::size_t(i)] <= kWidest && away[std::size_t(i)] * 10 >= area * 6;
     }
     cv::Mat strokes(lines.size(), CV_8U);
     for (int y = 0; y < parts.rows; ++y) {

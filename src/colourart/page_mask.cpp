@@ -2,6 +2,7 @@
 
 #include "lineart/components.h"
 #include "lineart/resample.h"
+#include "lineart/tuning.h"
 #include "outlines.h"
 #include "picture.h"
 #include "regions.h"
@@ -23,8 +24,6 @@ constexpr double kLargestBlack = 0.03;
 constexpr double kSmallestArea = 0.0005;
 // A page with less ink than this looks blank, with more it looks like a blot.
 constexpr double kLeastInk = 0.003, kMostInk = 0.35;
-// Ink or paper specks up to this many pixels are dropped.
-constexpr int kSpeck = 16;
 
 cv::Mat maskOf(lineart::Plane& plane)
 {
@@ -85,8 +84,8 @@ lineart::Plane colourPage(lineart::Plane& lines, const cv::Mat& smooth, const cv
         cv::Mat kept = solidBlack(black, largestBlack);
         cv::bitwise_or(kept, strokesInside(maskOf(lines) > 0, regions.labels), kept);
         ink = outlinedAreas(regions.labels, kept);
-        lineart::removeSpecks(ink, kSpeck);
-        lineart::fillPinholes(ink, kSpeck);
+        lineart::removeSpecks(ink, lineart::kSpeckArea);
+        lineart::fillPinholes(ink, lineart::kSpeckArea);
         const double share = inkShare(ink);
         if (share > kMostInk) {
             settings.most = std::max(2, regions.count / 3);

@@ -1,5 +1,7 @@
 #include "paper.h"
 
+#include "tuning.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -7,7 +9,6 @@ namespace lineart {
 
 namespace {
 
-constexpr int kDarkestPaper = 96;
 constexpr int kSoftEdgeSteps = 2;
 
 // The maximum (or minimum) over a square window of radius r, by rows then columns.

@@ -9,7 +9,7 @@ namespace lineart {
 // their contrast to the paper around them. The paper is estimated from the bright
 // quarter of coarse blocks, closed over two blocks each way (so ink areas up to about
 // five blocks across are measured against the paper around them) and smoothed.
-// Where that estimate is darker than 96 the picture itself is dark there (a
+// Where that estimate is darker than kDarkestPaper the picture itself is dark there (a
 // large black area, not a shadow) and is left as dark as it is.
 // Cost: two passes over the picture and a few over a grid a block apart.
 void flattenPaper(Plane& grey);
