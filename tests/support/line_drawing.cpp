@@ -78,6 +78,7 @@ const Drawing& testDrawing()
         };
         d.solidInk = spot();
         d.openLines = cup();
+        d.outlines = {frame(), ring(), disc(), square(), triangle(), cup()};
         return d;
     }();
     return d;
@@ -93,7 +94,7 @@ void paintDrawing(QPainter& p, const Spoiling& how)
     p.fillPath(spot(), Qt::black);
     p.setPen(QPen(Qt::black, how.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    for (const QPainterPath& outline : {frame(), ring(), disc(), square(), triangle(), cup()})
+    for (const QPainterPath& outline : testDrawing().outlines)
         p.drawPath(outline);
     if (how.gapWidth > 0) { // cut through the frame, the ring and the square
         const double across = how.lineWidth + 4;
