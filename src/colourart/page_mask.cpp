@@ -6,6 +6,7 @@
 #include "outlines.h"
 #include "picture.h"
 #include "regions.h"
+#include "silhouette.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -47,15 +48,14 @@ int largeParts(const cv::Mat& mask, int smallest)
     return total;
 }
 
-// The line-art page is right when its lines account for the picture: every edge of the
-// picture lies on a line, no thick ink lies on anything but black (a dark colour, a
-// shading or a shadow the line finder took for ink), and no black shape is a blot.
-bool linesAccountForPicture(lineart::Plane& lines, const cv::Mat& lab, const cv::Mat& gradient)
+// The picture is a drawing, ink on paper, when the line-art page's lines account for
+// it: every edge of the picture lies on a line, and no thick ink lies on anything but
+// black or dark grey (a dark colour, a shading or a shadow the line finder took for ink
+// would). However wide its lines and however large its black fills.
+bool isDrawing(lineart::Plane& lines, const cv::Mat& lab, const cv::Mat& gradient)
 {
     const double page = double(lines.width) * lines.height;
     const cv::Mat ink = maskOf(lines) > 0;
-    if (cv::countNonZero(ink) > kMostInk * page || cv::countNonZero(blots(ink, int(kLargestBlack * page))) > 0)
-        return false;
     const int speck = std::max(20, int(0.0001 * page));
     cv::Mat near, unexplained;
     cv::dilate(ink, near, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
@@ -109,16 +109,13 @@ lineart::Plane pageMask(const std::uint32_t* argb, int width, int height, std::s
         return {};
     const lineart::Size fit = lineart::fittedSize(width, height, side);
     const cv::Mat picture = pagePicture(argb, width, height, pixelsPerRow, {fit.width, fit.height});
-    // A dark shape that large would be thick ink to the line finder, which no line
-    // drawing has: the picture is a colour picture, and the line finder, which would
-    // take long to thin such ink, is spared.
-    const bool darkShape = cv::countNonZero(blots(darkPixels(picture), int(kLargestBlack * fit.width * fit.height))) > 0;
-    lineart::Plane lines = darkShape ? lineart::Plane(fit.width, fit.height)
-                                     : lineart::lineArt(lineart::inkBrightness(argb, width, height, pixelsPerRow), side);
+    lineart::Plane lines = lineart::lineArt(lineart::inkBrightness(argb, width, height, pixelsPerRow), side);
     const float grow = std::max(1.0f, float(fit.width) / float(width));
-    if (!darkShape) {
-        const cv::Mat lab = labOf(smoothed(picture));
-        if (linesAccountForPicture(lines, lab, colourGradient(lab, grow)))
+    const cv::Mat edgesLab = labOf(smoothed(picture));
+    if (isDrawing(lines, edgesLab, colourGradient(edgesLab, grow))) {
+        if (isSilhouette(lines))
+            lines = outlinedSilhouette(lines);
+        if (inkShare(lines) <= kMostInk)
             return lines;
     }
     const cv::Mat flat = flattened(picture);
