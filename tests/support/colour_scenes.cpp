@@ -1,5 +1,7 @@
 #include "colour_scenes.h"
 
+#include "paths.h"
+
 #include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,32 +15,6 @@
 namespace testing_support {
 
 namespace {
-
-QPainterPath disc(double x, double y, double r)
-{
-    QPainterPath p;
-    p.addEllipse(QPointF(x, y), r, r);
-    return p;
-}
-QPainterPath ellipse(double x, double y, double w, double h)
-{
-    QPainterPath p;
-    p.addEllipse(QRectF(x, y, w, h));
-    return p;
-}
-QPainterPath rect(double x, double y, double w, double h, double round = 0)
-{
-    QPainterPath p;
-    p.addRoundedRect(QRectF(x, y, w, h), round, round);
-    return p;
-}
-QPainterPath polygon(std::initializer_list<QPointF> points)
-{
-    QPainterPath p;
-    p.addPolygon(QPolygonF(points));
-    p.closeSubpath();
-    return p;
-}
 
 void outline(QPainter& p, const QPainterPath& path, double width)
 {

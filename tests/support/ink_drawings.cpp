@@ -1,6 +1,7 @@
 #include "ink_drawings.h"
 
 #include "line_drawing.h"
+#include "paths.h"
 
 #include <QBuffer>
 #include <QPainterPathStroker>
@@ -13,32 +14,6 @@ namespace testing_support {
 
 namespace {
 
-QPainterPath disc(double x, double y, double r)
-{
-    QPainterPath p;
-    p.addEllipse(QPointF(x, y), r, r);
-    return p;
-}
-QPainterPath ellipse(double x, double y, double w, double h)
-{
-    QPainterPath p;
-    p.addEllipse(QRectF(x, y, w, h));
-    return p;
-}
-QPainterPath rect(double x, double y, double w, double h)
-{
-    QPainterPath p;
-    p.addRect(QRectF(x, y, w, h));
-    return p;
-}
-QPainterPath polygon(std::initializer_list<QPointF> points, bool closed = true)
-{
-    QPainterPath p;
-    p.addPolygon(QPolygonF(points));
-    if (closed)
-        p.closeSubpath();
-    return p;
-}
 // The area a line `width` units wide covers along the path.
 QPainterPath stroked(const QPainterPath& path, double width)
 {
@@ -282,25 +257,6 @@ InkPicture inkPicture(const InkDrawing& drawing, Rendering rendering)
     if (rendering == Rendering::Jpeg || scan)
         image = throughJpeg(image, scan ? 70 : 60);
     return {image, toPicture};
-}
-
-QImage pathMask(const QPainterPath& path, const QTransform& toPage, QSize size, double grow)
-{
-    QImage mask(size, QImage::Format_Grayscale8);
-    mask.fill(0);
-    QPainter p(&mask);
-    QPainterPath mapped; // every outline closed, or the stroke would leave out its last side
-    for (const QPolygonF& polygon : toPage.map(path).toFillPolygons()) {
-        mapped.addPolygon(polygon);
-        mapped.closeSubpath();
-    }
-    p.fillPath(mapped, Qt::white);
-    if (grow != 0) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(2 * std::abs(grow));
-        p.fillPath(stroker.createStroke(mapped), grow > 0 ? Qt::white : Qt::black);
-    }
-    return mask;
 }
 
 QImage lineMask(const InkDrawing::Line& line, const QTransform& toPage, QSize size, double grow)

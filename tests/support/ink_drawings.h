@@ -1,5 +1,7 @@
 #pragma once
 
+#include "paths.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -52,11 +54,8 @@ struct InkPicture {
 };
 InkPicture inkPicture(const InkDrawing& drawing, Rendering rendering);
 
-// A mask (0 or 255) of the path mapped by `toPage` onto a page of `size`; `grow` > 0
-// widens it by that many pixels, < 0 narrows it.
-QImage pathMask(const QPainterPath& path, const QTransform& toPage, QSize size, double grow);
-
-// The same for a line `width` page pixels wide along the path, narrowed or widened.
+// A mask (0 or 255) of a line `width` page pixels wide along the path, mapped by
+// `toPage` onto a page of `size`, narrowed (`grow` < 0) or widened by that many pixels.
 QImage lineMask(const InkDrawing::Line& line, const QTransform& toPage, QSize size, double grow);
 
 } // namespace testing_support
