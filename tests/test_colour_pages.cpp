@@ -103,7 +103,27 @@ void expectAreasKept(const ColourScene& scene, raster::Bitmap page)
             const QPointF at = stroke.pointAtPercent(i / 100.0) * scale;
             black += page.pixel(int(at.x()), int(at.y())) == raster::kBlack;
         }
-        EXPECT_GE(black, 90) << "a stroke drawn inside an area stays";
+        EXPECT_GE(black, 90) << "a line drawn in a dark colour is a black line";
+    }
+    for (const QPainterPath& part : scene.thin) {
+        const double scale = size.width() / ColourScene::kWidth;
+        int near = 0;
+        for (int i = 0; i <= 100; ++i) {
+            const QPoint at = (part.pointAtPercent(i / 100.0) * scale).toPoint();
+            bool ink = false;
+            for (int d = -2; d <= 2; ++d)
+                ink |= page.pixel(std::clamp(at.x() + d, 0, size.width() - 1), at.y()) == raster::kBlack;
+            near += ink;
+        }
+        EXPECT_GE(near, 95) << "a thin part is a line or outlined on both sides";
+    }
+    QImage thinParts(size, QImage::Format_Grayscale8); // lines of the page wherever they border an area
+    thinParts.fill(0);
+    {
+        QPainter p(&thinParts);
+        p.setPen(QPen(Qt::white, 14, Qt::SolidLine, Qt::RoundCap));
+        for (const QPainterPath& part : scene.thin)
+            p.drawPath(QTransform::fromScale(size.width() / ColourScene::kWidth, size.width() / ColourScene::kWidth).map(part));
     }
     const std::vector<Judged> areas = judgedAreas(scene, size);
     for (const Judged& area : areas) {
@@ -120,10 +140,9 @@ void expectAreasKept(const ColourScene& scene, raster::Bitmap page)
                                            return a.name.toStdString() == area.name;
                                        })->path;
             const QImage outer = testing_support::areaMask(path, size, 4), inner = testing_support::areaMask(path, size, -4);
-            const long ring = countPixels(size, [&](int x, int y) { return inside(outer, x, y) && !inside(inner, x, y); });
-            const long black = countPixels(size, [&](int x, int y) {
-                return inside(outer, x, y) && !inside(inner, x, y) && page.pixel(x, y) == raster::kBlack;
-            });
+            auto onRing = [&](int x, int y) { return inside(outer, x, y) && !inside(inner, x, y) && !inside(thinParts, x, y); };
+            const long ring = countPixels(size, onRing);
+            const long black = countPixels(size, [&](int x, int y) { return onRing(x, y) && page.pixel(x, y) == raster::kBlack; });
             EXPECT_LE(black * 10, ring * 4) << "a thin outline: " << black << " of the " << ring << " pixels along the border are black";
         }
         const Click click = bestClick(page, area);

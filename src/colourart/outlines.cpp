@@ -1,6 +1,7 @@
 #include "outlines.h"
 
 #include "lineart/tuning.h"
+#include "picture.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -14,7 +15,8 @@ namespace {
 // A black part whose core survives an opening this wide is a shape, not a line.
 constexpr int kThickest = 15;
 
-// Clears the parts of `mask` (8-connected) that `drop` chooses by their size.
+// Clears the parts of `mask` (8-connected) that `drop` chooses by their statistics (a
+// row of connectedComponentsWithStats: cv::CC_STAT_AREA, cv::CC_STAT_WIDTH, …).
 template <typename Drop>
 void dropParts(cv::Mat& mask, Drop drop)
 {
@@ -22,7 +24,7 @@ void dropParts(cv::Mat& mask, Drop drop)
     const int n = cv::connectedComponentsWithStats(mask, parts, stats, centroids, 8, CV_32S);
     std::vector<char> dropped(std::size_t(n), 0);
     for (int i = 1; i < n; ++i)
-        dropped[std::size_t(i)] = drop(stats.at<int>(i, cv::CC_STAT_AREA));
+        dropped[std::size_t(i)] = drop(stats.ptr<int>(i));
     for (int y = 0; y < parts.rows; ++y) {
         const int* row = parts.ptr<int>(y);
         std::uint8_t* out = mask.ptr<std::uint8_t>(y);
@@ -38,14 +40,14 @@ cv::Mat blots(const cv::Mat& ink, int largest)
 {
     cv::Mat thick;
     cv::morphologyEx(ink, thick, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, {kThickest, kThickest}));
-    dropParts(thick, [largest](int area) { return area <= largest; });
+    dropParts(thick, [largest](const int* part) { return part[cv::CC_STAT_AREA] <= largest; });
     return thick;
 }
 
 cv::Mat solidBlack(const cv::Mat& black, int largest)
 {
     cv::Mat solid = black.clone();
-    dropParts(solid, [](int area) { return area <= lineart::kSpeckArea; });
+    dropParts(solid, [](const int* part) { return part[cv::CC_STAT_AREA] <= lineart::kSpeckArea; });
     cv::Mat blot = blots(solid, largest);
     if (cv::countNonZero(blot) > 0) { // with their anti-aliased rims
         cv::dilate(blot, blot, cv::getStructuringElement(cv::MORPH_ELLIPSE, {5, 5}));
@@ -94,6 +96,87 @@ cv::Mat strokesInside(const cv::Mat& lines, const cv::Mat& labels)
             out[x] = kept[std::size_t(part[x])] ? 255 : 0;
     }
     return strokes;
+}
+
+cv::Mat thinParts(const cv::Mat& lab)
+{
+    constexpr float kApart = 12;  // the colour difference to each side; the sides differ less
+    constexpr int kFarthest = 4;  // how far out the sides are looked for: parts up to about 6 pixels wide
+    constexpr int kShortest = 30; // pixels along a part's longer side
+    constexpr int kSteps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+    auto distance = [](const cv::Vec3f& a, const cv::Vec3f& b) { return float(cv::norm(a - b)); };
+    cv::Mat thin(lab.size(), CV_8U, cv::Scalar(0));
+    for (int y = 0; y < lab.rows; ++y)
+        for (int x = 0; x < lab.cols; ++x) {
+            const cv::Vec3f c = unpackLab(lab.at<cv::Vec3b>(y, x));
+            bool found = false;
+            auto colourAt = [&](int px, int py, cv::Vec3f& colour) {
+                if (px < 0 || py < 0 || px >= lab.cols || py >= lab.rows)
+                    return false;
+                colour = unpackLab(lab.at<cv::Vec3b>(py, px));
+                return true;
+            };
+            for (int d = 0; d < 4 && !found; ++d) {
+                // Across: the same colour on both sides, another here. Along: this colour
+                // goes on both ways, or it is a dot.
+                const int* across = kSteps[d];
+                const int* along = kSteps[d ^ 1]; // the step at right angles
+                cv::Vec3f l, r, ahead, behind;
+                if (!colourAt(x + kFarthest * along[0], y + kFarthest * along[1], ahead) ||
+                    !colourAt(x - kFarthest * along[0], y - kFarthest * along[1], behind) || distance(c, ahead) > kApart ||
+                    distance(c, behind) > kApart)
+                    continue;
+                for (int k = 2; k <= kFarthest && !found; ++k)
+                    found = colourAt(x - k * across[0], y - k * across[1], l) && colourAt(x + k * across[0], y + k * across[1], r) &&
+                            distance(l, r) < kApart && distance(c, l) > kApart && distance(c, r) > kApart;
+            }
+            thin.at<std::uint8_t>(y, x) = found ? 255 : 0;
+        }
+    dropParts(thin, [](const int* part) { return std::max(part[cv::CC_STAT_WIDTH], part[cv::CC_STAT_HEIGHT]) < kShortest; });
+    return thin;
+}
+
+cv::Mat darkOutlines(const cv::Mat& lab)
+{
+    constexpr int kDarkest = int(40 * 2.55f); // packed L*
+    constexpr int kWidest = 21;               // pixels: a dark part this thick anywhere is an area
+    constexpr double kSmallestInside = 0.002; // of the page: the shape an outline goes round
+    cv::Mat dark(lab.size(), CV_8U);
+    for (int y = 0; y < lab.rows; ++y) {
+        const cv::Vec3b* in = lab.ptr<cv::Vec3b>(y);
+        std::uint8_t* out = dark.ptr<std::uint8_t>(y);
+        for (int x = 0; x < lab.cols; ++x)
+            out[x] = in[x][0] < kDarkest ? 255 : 0;
+    }
+    const cv::Mat black = blackPixels(lab, 25); // black outlines stay as they are, rims and all
+    cv::Mat thick;
+    cv::morphologyEx(dark, thick, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, {kWidest, kWidest}));
+    std::vector<std::vector<cv::Point>> contours;
+    std::vector<cv::Vec4i> hierarchy; // next, previous, first child, parent
+    cv::findContours(dark.clone(), contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
+    const double page = double(lab.rows) * lab.cols;
+    cv::Mat outlines(lab.size(), CV_8U, cv::Scalar(0)), part(lab.size(), CV_8U);
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        if (hierarchy[i][3] >= 0)
+            continue; // a hole, looked at with its part
+        bool goesRound = false;
+        for (int h = hierarchy[i][2]; h >= 0 && !goesRound; h = hierarchy[std::size_t(h)][0])
+            goesRound = cv::contourArea(contours[std::size_t(h)]) >= kSmallestInside * page;
+        if (!goesRound)
+            continue;
+        part.setTo(0);
+        cv::drawContours(part, contours, int(i), cv::Scalar(255), cv::FILLED, cv::LINE_8, hierarchy, 1);
+        cv::bitwise_and(part, dark, part);
+        if (cv::countNonZero(part & thick) == 0 && 2 * cv::countNonZero(part & black) < cv::countNonZero(part))
+            outlines |= part;
+    }
+    return outlines;
+}
+
+void fillSlivers(lineart::Plane& ink, int widest)
+{
+    cv::Mat mask(ink.height, ink.width, CV_8U, ink.pixels.data());
+    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {widest + 1, widest + 1}));
 }
 
 lineart::Plane outlinedAreas(const cv::Mat& labels, const cv::Mat& black)

@@ -23,6 +23,8 @@ constexpr float kEdge = 6;
 constexpr double kLargestBlack = 0.03;
 // An area smaller than this share of the page joins its closest neighbour.
 constexpr double kSmallestArea = 0.0005;
+// Paper nowhere wider than this many pixels is a sliver between two lines.
+constexpr int kWidestSliver = 4;
 // A page with less ink than this looks blank, with more it looks like a blot.
 constexpr double kLeastInk = 0.003, kMostInk = 0.35;
 
@@ -78,12 +80,16 @@ lineart::Plane colourPage(lineart::Plane& lines, const cv::Mat& smooth, const cv
     settings.reach = int(std::lround(grow));
     const cv::Mat black = blackPixels(lab, 25);
     int largestBlack = int(kLargestBlack * page);
+    cv::Mat drawnLines = thinParts(lab); // the same however the areas come out
+    cv::bitwise_or(drawnLines, darkOutlines(lab), drawnLines);
     lineart::Plane ink;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const Regions regions = colourRegions(smooth, lab, gradient, settings);
         cv::Mat kept = solidBlack(black, largestBlack);
         cv::bitwise_or(kept, strokesInside(maskOf(lines) > 0, regions.labels), kept);
+        cv::bitwise_or(kept, drawnLines, kept);
         ink = outlinedAreas(regions.labels, kept);
+        fillSlivers(ink, kWidestSliver);
         lineart::removeSpecks(ink, lineart::kSpeckArea);
         lineart::fillPinholes(ink, lineart::kSpeckArea);
         const double share = inkShare(ink);
