@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -104,6 +106,34 @@ void expectAreasKept(const ColourScene& scene, raster::Bitmap page)
             black += page.pixel(int(at.x()), int(at.y())) == raster::kBlack;
         }
         EXPECT_GE(black, 90) << "a line drawn in a dark colour is a black line";
+    }
+    std::vector<QPainterPath> outlines = scene.strokes; // across each, one line
+    if (scene.outline > 0)
+        for (const ColourScene::Area& area : scene.areas)
+            outlines.push_back(area.path);
+    for (const QPainterPath& outline : outlines) {
+        const double scale = size.width() / ColourScene::kWidth, reach = scene.outline * scale / 2 + 10;
+        int slivers = 0;
+        const double aside = 2 * reach / (outline.length() * scale); // of the length
+        for (int i = 0; i < 200; ++i) {
+            const double t = i / 200.0;
+            auto turn = [&](double a, double b) { return std::abs(std::remainder(outline.angleAtPercent(a) - outline.angleAtPercent(b), 360)); };
+            if (turn(std::max(0.0, t - aside), std::min(1.0, t + aside)) > 20)
+                continue; // at a corner the line across meets the other side
+            const QPointF at = outline.pointAtPercent(t) * scale;
+            const double angle = outline.angleAtPercent(t) * M_PI / 180;
+            const QPointF across(std::sin(angle), std::cos(angle)); // angles go anticlockwise, y down
+            std::string seen;
+            for (double d = -reach; d <= reach; d += 0.5) {
+                const QPoint p = (at + d * across).toPoint();
+                if (p.x() >= 0 && p.y() >= 0 && p.x() < size.width() && p.y() < size.height())
+                    seen += page.pixel(p.x(), p.y()) == raster::kBlack ? '#' : '.';
+            }
+            const std::size_t first = seen.find('#'), last = seen.rfind('#');
+            if (first != std::string::npos && seen.find('.', first) < last)
+                slivers += seen.find('#', seen.find('.', first)) - seen.find('.', first) <= 8; // 4 pixels in half steps
+        }
+        EXPECT_LE(slivers, 4) << "a white sliver runs along an outline between two lines";
     }
     for (const QPainterPath& part : scene.thin) {
         const double scale = size.width() / ColourScene::kWidth;

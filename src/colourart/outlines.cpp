@@ -100,7 +100,7 @@ cv::Mat strokesInside(const cv::Mat& lines, const cv::Mat& labels)
 
 cv::Mat thinParts(const cv::Mat& lab)
 {
-    constexpr float kApart = 12;  // the colour difference to each side; the sides differ less
+    constexpr float kApart = 20, kAlike = 10; // colour differences: to each side, and between the sides
     constexpr int kFarthest = 4;  // how far out the sides are looked for: parts up to about 6 pixels wide
     constexpr int kShortest = 30; // pixels along a part's longer side
     constexpr int kSteps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
@@ -123,12 +123,12 @@ cv::Mat thinParts(const cv::Mat& lab)
                 const int* along = kSteps[d ^ 1]; // the step at right angles
                 cv::Vec3f l, r, ahead, behind;
                 if (!colourAt(x + kFarthest * along[0], y + kFarthest * along[1], ahead) ||
-                    !colourAt(x - kFarthest * along[0], y - kFarthest * along[1], behind) || distance(c, ahead) > kApart ||
-                    distance(c, behind) > kApart)
+                    !colourAt(x - kFarthest * along[0], y - kFarthest * along[1], behind) || distance(c, ahead) > kAlike ||
+                    distance(c, behind) > kAlike)
                     continue;
                 for (int k = 2; k <= kFarthest && !found; ++k)
                     found = colourAt(x - k * across[0], y - k * across[1], l) && colourAt(x + k * across[0], y + k * across[1], r) &&
-                            distance(l, r) < kApart && distance(c, l) > kApart && distance(c, r) > kApart;
+                            distance(l, r) < kAlike && distance(c, l) > kApart && distance(c, r) > kApart;
             }
             thin.at<std::uint8_t>(y, x) = found ? 255 : 0;
         }
@@ -171,12 +171,6 @@ cv::Mat darkOutlines(const cv::Mat& lab)
             outlines |= part;
     }
     return outlines;
-}
-
-void fillSlivers(lineart::Plane& ink, int widest)
-{
-    cv::Mat mask(ink.height, ink.width, CV_8U, ink.pixels.data());
-    cv::morphologyEx(mask, mask, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {widest + 1, widest + 1}));
 }
 
 lineart::Plane outlinedAreas(const cv::Mat& labels, const cv::Mat& black)

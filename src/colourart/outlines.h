@@ -42,8 +42,4 @@ cv::Mat darkOutlines(const cv::Mat& lab);
 // wherever two areas meet, so that every area is closed against the fill.
 lineart::Plane outlinedAreas(const cv::Mat& labels, const cv::Mat& black);
 
-// Paper between two lines at most `widest` pixels apart becomes ink: a sliver where the
-// picture had one line or a blurred edge, which no child could colour (a closing).
-void fillSlivers(lineart::Plane& ink, int widest);
-
 } // namespace colourart

@@ -23,8 +23,6 @@ constexpr float kEdge = 6;
 constexpr double kLargestBlack = 0.03;
 // An area smaller than this share of the page joins its closest neighbour.
 constexpr double kSmallestArea = 0.0005;
-// Paper nowhere wider than this many pixels is a sliver between two lines.
-constexpr int kWidestSliver = 4;
 // A page with less ink than this looks blank, with more it looks like a blot.
 constexpr double kLeastInk = 0.003, kMostInk = 0.35;
 
@@ -89,7 +87,6 @@ lineart::Plane colourPage(lineart::Plane& lines, const cv::Mat& smooth, const cv
         cv::bitwise_or(kept, strokesInside(maskOf(lines) > 0, regions.labels), kept);
         cv::bitwise_or(kept, drawnLines, kept);
         ink = outlinedAreas(regions.labels, kept);
-        fillSlivers(ink, kWidestSliver);
         lineart::removeSpecks(ink, lineart::kSpeckArea);
         lineart::fillPinholes(ink, lineart::kSpeckArea);
         const double share = inkShare(ink);

@@ -327,28 +327,29 @@ ColourScene photo()
     return s;
 }
 
-// An apple, a car and a muffin, each outlined in a dark colour of its own as thick as a
-// felt pen: the outline is a line of the page, not an area between two lines.
+// An apple, a car and a muffin, each outlined in a dark colour of its own, as thick as
+// a felt pen or half as thick: the outline is a line of the page, not an area between
+// two lines.
 ColourScene darkOutlines()
 {
     static const QPainterPath apple = disc(220, 380, 150), car = rect(430, 300, 260, 150, 30),
                               top = ellipse(740, 250, 220, 150), wrapper = polygon({{750, 390}, {950, 390}, {920, 600}, {780, 600}});
-    constexpr double kWidth = 16;
     ColourScene s;
     s.name = QStringLiteral("shapes outlined in thick dark colours");
-    s.outline = kWidth;
+    s.outline = 16;
     s.paint = [](QPainter& p) {
         const struct {
             const QPainterPath& path;
             QColor fill, line;
-        } shapes[] = {{apple, QColor(210, 40, 40), QColor(30, 90, 40)},
-                      {car, QColor(60, 120, 220), QColor(60, 60, 64)},
-                      {top, QColor(250, 230, 190), QColor(90, 50, 25)},
-                      {wrapper, QColor(240, 150, 60), QColor(90, 50, 25)}};
+            double width;
+        } shapes[] = {{apple, QColor(210, 40, 40), QColor(30, 90, 40), 16},
+                      {car, QColor(60, 120, 220), QColor(60, 60, 64), 8},
+                      {top, QColor(250, 230, 190), QColor(90, 50, 25), 12},
+                      {wrapper, QColor(240, 150, 60), QColor(90, 50, 25), 12}};
         for (const auto& shape : shapes)
             p.fillPath(shape.path, shape.fill);
         for (const auto& shape : shapes) {
-            p.setPen(QPen(shape.line, kWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setPen(QPen(shape.line, shape.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.setBrush(Qt::NoBrush);
             p.drawPath(shape.path);
         }
