@@ -104,31 +104,35 @@ cv::Mat thinParts(const cv::Mat& lab)
     constexpr int kFarthest = 4;  // how far out the sides are looked for: parts up to about 6 pixels wide
     constexpr int kShortest = 30; // pixels along a part's longer side
     constexpr int kSteps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    auto distance = [](const cv::Vec3f& a, const cv::Vec3f& b) { return float(cv::norm(a - b)); };
+    // Unpacked once, and compared by squared distances: this looks at each pixel's
+    // neighbours a dozen times.
+    const int w = lab.cols, h = lab.rows;
+    std::vector<cv::Vec3f> colour(std::size_t(w) * std::size_t(h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            colour[std::size_t(y * w + x)] = unpackLab(lab.at<cv::Vec3b>(y, x));
+    auto apart = [](const cv::Vec3f& a, const cv::Vec3f& b, float by) {
+        const cv::Vec3f d = a - b;
+        return d.dot(d) > by * by;
+    };
     cv::Mat thin(lab.size(), CV_8U, cv::Scalar(0));
-    for (int y = 0; y < lab.rows; ++y)
-        for (int x = 0; x < lab.cols; ++x) {
-            const cv::Vec3f c = unpackLab(lab.at<cv::Vec3b>(y, x));
+    for (int y = kFarthest; y < h - kFarthest; ++y)
+        for (int x = kFarthest; x < w - kFarthest; ++x) {
+            const cv::Vec3f& c = colour[std::size_t(y * w + x)];
+            auto at = [&](int dx, int dy) -> const cv::Vec3f& { return colour[std::size_t((y + dy) * w + x + dx)]; };
             bool found = false;
-            auto colourAt = [&](int px, int py, cv::Vec3f& colour) {
-                if (px < 0 || py < 0 || px >= lab.cols || py >= lab.rows)
-                    return false;
-                colour = unpackLab(lab.at<cv::Vec3b>(py, px));
-                return true;
-            };
             for (int d = 0; d < 4 && !found; ++d) {
                 // Across: the same colour on both sides, another here. Along: this colour
                 // goes on both ways, or it is a dot.
                 const int* across = kSteps[d];
                 const int* along = kSteps[d ^ 1]; // the step at right angles
-                cv::Vec3f l, r, ahead, behind;
-                if (!colourAt(x + kFarthest * along[0], y + kFarthest * along[1], ahead) ||
-                    !colourAt(x - kFarthest * along[0], y - kFarthest * along[1], behind) || distance(c, ahead) > kAlike ||
-                    distance(c, behind) > kAlike)
+                if (apart(c, at(kFarthest * along[0], kFarthest * along[1]), kAlike) ||
+                    apart(c, at(-kFarthest * along[0], -kFarthest * along[1]), kAlike))
                     continue;
-                for (int k = 2; k <= kFarthest && !found; ++k)
-                    found = colourAt(x - k * across[0], y - k * across[1], l) && colourAt(x + k * across[0], y + k * across[1], r) &&
-                            distance(l, r) < kAlike && distance(c, l) > kApart && distance(c, r) > kApart;
+                for (int k = 2; k <= kFarthest && !found; ++k) {
+                    const cv::Vec3f &l = at(-k * across[0], -k * across[1]), &r = at(k * across[0], k * across[1]);
+                    found = apart(c, l, kApart) && apart(c, r, kApart) && !apart(l, r, kAlike);
+                }
             }
             thin.at<std::uint8_t>(y, x) = found ? 255 : 0;
         }
