@@ -196,7 +196,7 @@ void expectInkDrawingKept(const testing_support::InkDrawing& drawing, const QTra
     for (std::size_t i = 0; i < drawing.areas.size(); ++i) {
         const auto& area = drawing.areas[i];
         SCOPED_TRACE(area.name.toStdString());
-        QImage core = pathMask(area.path, toPage, size, -(widest / 2 + 3));
+        QImage core = pathMask(area.path, toPage, size, -3); // lines are left out below
         for (int y = 0; y < size.height(); ++y)
             for (int x = 0; x < size.width(); ++x)
                 if (at(nearInk, x, y))

@@ -50,14 +50,14 @@ InkDrawing thickOutlines(double width)
     return s;
 }
 
-// Black fills from a pupil to a top hat (a twentieth of the picture) among lines three
-// pixels wide: a disc, a ring, a band across a cup, a saucer's rim, a bus's windows and
-// tyres, a wrapper's stripes.
-InkDrawing blackFills()
+// Black fills from a pupil to a disc and a top hat (each a twenty-fifth of the
+// picture) among lines `width` pixels wide: a ring, a band across a cup, a saucer's rim,
+// a bus's windows and tyres, a wrapper's stripes.
+InkDrawing blackFills(double width)
 {
     const QPainterPath eye = disc(100, 100, 65), pupil = disc(100, 100, 8), blackDisc = disc(280, 110, 100),
                        ringHole = disc(490, 110, 52), ring = disc(490, 110, 90).subtracted(ringHole),
-                       hatBand = rect(672, 150, 136, 24), hatShape = rect(660, 20, 160, 175).united(rect(615, 190, 250, 30)),
+                       hatBand = rect(672, 136, 136, 40), hatShape = rect(660, 20, 160, 175).united(rect(615, 190, 250, 30)),
                        cup = polygon({{100, 250}, {400, 250}, {360, 470}, {140, 470}}),
                        cupBand = cup.intersected(rect(0, 320, 1000, 40)), saucerShape = ellipse(60, 500, 380, 90),
                        saucerInside = ellipse(82, 512, 336, 66), bus = rect(520, 250, 420, 230),
@@ -71,8 +71,8 @@ InkDrawing blackFills()
         stripes = stripes.united(wrapper.intersected(rect(x, 590, 24, 130)));
 
     InkDrawing s;
-    s.name = QStringLiteral("black fills");
-    s.lines = {{eye, 3}, {cup, 3}, {bus, 3}, {wrapper, 3}};
+    s.name = QStringLiteral("black fills among lines %1 pixels wide").arg(width);
+    s.lines = {{eye, width}, {cup, width}, {bus, width}, {wrapper, width}};
     s.black = pupil.united(blackDisc).united(ring).united(hatShape.subtracted(hatBand)).united(cupBand)
                   .united(saucerShape.subtracted(saucerInside)).united(windows)
                   .united(wheels.subtracted(leftHub).subtracted(rightHub)).united(stripes);
@@ -209,8 +209,8 @@ QImage throughJpeg(const QImage& image, int quality)
 const std::vector<InkDrawing>& inkDrawings()
 {
     static const std::vector<InkDrawing> drawings = {thickOutlines(4),    thickOutlines(8),        thickOutlines(14),
-                                                     blackFills(),        largeFillAmongLines(), silhouette(false),
-                                                     silhouette(true)};
+                                                     blackFills(3),       blackFills(8),           largeFillAmongLines(),
+                                                     silhouette(false),   silhouette(true)};
     return drawings;
 }
 
