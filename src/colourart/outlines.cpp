@@ -152,14 +152,14 @@ cv::Mat darkOutlines(const cv::Mat& lab)
         for (int x = 0; x < lab.cols; ++x)
             out[x] = in[x][0] < kDarkest ? 255 : 0;
     }
-    const cv::Mat black = blackPixels(lab, 25); // black outlines stay as they are, rims and all
+    const cv::Mat black = blackPixels(lab, 25); // a black outline is black already (solidBlack)
     cv::Mat thick;
     cv::morphologyEx(dark, thick, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, {kWidest, kWidest}));
     std::vector<std::vector<cv::Point>> contours;
     std::vector<cv::Vec4i> hierarchy; // next, previous, first child, parent
     cv::findContours(dark.clone(), contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
     const double page = double(lab.rows) * lab.cols;
-    cv::Mat outlines(lab.size(), CV_8U, cv::Scalar(0)), part(lab.size(), CV_8U);
+    cv::Mat outlines(lab.size(), CV_8U, cv::Scalar(0));
     for (std::size_t i = 0; i < contours.size(); ++i) {
         if (hierarchy[i][3] >= 0)
             continue; // a hole, looked at with its part
@@ -168,11 +168,14 @@ cv::Mat darkOutlines(const cv::Mat& lab)
             goesRound = cv::contourArea(contours[std::size_t(h)]) >= kSmallestInside * page;
         if (!goesRound)
             continue;
-        part.setTo(0);
-        cv::drawContours(part, contours, int(i), cv::Scalar(255), cv::FILLED, cv::LINE_8, hierarchy, 1);
-        cv::bitwise_and(part, dark, part);
-        if (cv::countNonZero(part & thick) == 0 && 2 * cv::countNonZero(part & black) < cv::countNonZero(part))
-            outlines |= part;
+        const cv::Rect box = cv::boundingRect(contours[i]);
+        cv::Mat part(box.size(), CV_8U, cv::Scalar(0));
+        cv::drawContours(part, contours, int(i), cv::Scalar(255), cv::FILLED, cv::LINE_8, hierarchy, 1, -box.tl());
+        cv::bitwise_and(part, dark(box), part);
+        if (cv::countNonZero(part & thick(box)) == 0 && 2 * cv::countNonZero(part & black(box)) < cv::countNonZero(part)) {
+            cv::Mat into = outlines(box);
+            into |= part;
+        }
     }
     return outlines;
 }
