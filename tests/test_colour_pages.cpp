@@ -117,7 +117,9 @@ void expectAreasKept(const ColourScene& scene, raster::Bitmap page)
         const double aside = 2 * reach / (outline.length() * scale); // of the length
         for (int i = 0; i < 200; ++i) {
             const double t = i / 200.0;
-            auto turn = [&](double a, double b) { return std::abs(std::remainder(outline.angleAtPercent(a) - outline.angleAtPercent(b), 360)); };
+            auto turn = [&](double a, double b) {
+                return std::abs(std::remainder(outline.angleAtPercent(a) - outline.angleAtPercent(b), 360));
+            };
             if (turn(std::max(0.0, t - aside), std::min(1.0, t + aside)) > 20)
                 continue; // at a corner the line across meets the other side
             const QPointF at = outline.pointAtPercent(t) * scale;

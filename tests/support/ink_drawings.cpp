@@ -189,7 +189,9 @@ void scanPaper(QImage& image)
         for (int x = 0; x < image.width(); ++x) {
             const double l = light[std::size_t(std::min({x, y, image.width() - 1 - x, image.height() - 1 - y}))];
             const std::uint32_t bits = std::uint32_t(random()); // ± 12 on each channel
-            auto channel = [&](int v, int tint, int shift) { return std::clamp(int(v * tint / 255 * l) + int(bits >> shift & 0xFF) % 25 - 12, 0, 255); };
+            auto channel = [&](int v, int tint, int shift) {
+                return std::clamp(int(v * tint / 255 * l) + int(bits >> shift & 0xFF) % 25 - 12, 0, 255);
+            };
             row[x] = qRgb(channel(qRed(row[x]), paper.red(), 0), channel(qGreen(row[x]), paper.green(), 8),
                           channel(qBlue(row[x]), paper.blue(), 16));
         }
