@@ -51,7 +51,7 @@ int largeParts(const cv::Mat& mask, int smallest)
 // The picture is a drawing, ink on paper, when the line-art page's lines account for
 // it: every edge of the picture lies on a line, and no thick ink lies on anything but
 // black or dark grey (a dark colour, a shading or a shadow the line finder took for ink
-// would). However wide its lines and however large its black fills.
+// would). That holds however wide its lines and however large its black fills.
 bool isDrawing(lineart::Plane& lines, const cv::Mat& lab, const cv::Mat& gradient)
 {
     const double page = double(lines.width) * lines.height;
@@ -114,6 +114,8 @@ lineart::Plane pageMask(const std::uint32_t* argb, int width, int height, std::s
     const cv::Mat picture = pagePicture(argb, width, height, pixelsPerRow, {fit.width, fit.height});
     lineart::Plane lines = lineart::lineArt(lineart::inkBrightness(argb, width, height, pixelsPerRow), side);
     const float grow = std::max(1.0f, float(fit.width) / float(width));
+    // A drawing keeps its lines and its black; only a silhouette becomes its outline. A
+    // page that would still be a blot is left to the colour path, which outlines blots.
     const cv::Mat edgesLab = labOf(smoothed(picture));
     if (isDrawing(lines, edgesLab, colourGradient(edgesLab, grow))) {
         if (isSilhouette(lines))
