@@ -1,14 +1,16 @@
 // Importing pictures as colouring pages, against Qt reading the same file and scaling it
 // to the page's size: what a picture costs to show at all. And the conversion alone
-// against the decoding alone. Two pictures: an A4 scan of a line drawing at 300 dpi
-// (2480 × 3508, JPEG), and a colour picture of 3000 × 3000 (PNG: cartoons, shading,
-// gradients, soft shadows, dark colours), which takes the colour path.
+// against the decoding alone. Three pictures: an A4 scan of a line drawing at 300 dpi
+// (2480 × 3508, JPEG), an A4 scan of a drawing with a black fill a fifth of its size
+// (the same size), and a colour picture of 3000 × 3000 (PNG: cartoons,
+// shading, gradients, soft shadows, dark colours), which takes the colour path.
 #include "import/page_making.h"
 #include "import/picture_files.h"
 #include "lineart/line_art.h"
 #include "raster/bmp_codec.h"
 #include "ratio_reporter.h"
 #include "support/colour_scenes.h"
+#include "support/ink_drawings.h"
 #include "support/line_drawing.h"
 
 #include <QDir>
@@ -18,6 +20,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <atomic>
 #include <random>
 
@@ -51,6 +54,22 @@ const QString& scanFile()
         }
         const QString file = QDir::temp().filePath(QStringLiteral("pimbola-bench-a4scan.jpg"));
         scan.save(file, "JPEG", 85);
+        return file;
+    }();
+    return path;
+}
+
+const QString& blackFillFile()
+{
+    static const QString path = [] {
+        // The drawing whose black fill is a fifth of it, which goes through the line path.
+        const auto& drawings = testing_support::inkDrawings();
+        const auto whale = std::find_if(drawings.begin(), drawings.end(), [](const testing_support::InkDrawing& d) {
+            return d.name.contains(QStringLiteral("large black fill"));
+        });
+        const testing_support::InkPicture scan = testing_support::inkPicture(*whale, testing_support::Rendering::Scan);
+        const QString file = QDir::temp().filePath(QStringLiteral("pimbola-bench-a4fill.jpg"));
+        scan.image.save(file, "JPEG", 85);
         return file;
     }();
     return path;
@@ -133,7 +152,7 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         const QString& (*file)();
-    } pictures[] = {{"a4scan", scanFile}, {"colour3000", colourFile}};
+    } pictures[] = {{"a4scan", scanFile}, {"a4fill", blackFillFile}, {"colour3000", colourFile}};
     std::vector<RatioReporter::Comparison> comparisons;
     for (const auto& picture : pictures) {
         const std::string name = picture.name;
@@ -147,6 +166,7 @@ int main(int argc, char** argv)
     }
     const int status = runWithRatios(argc, argv, comparisons);
     QFile::remove(scanFile());
+    QFile::remove(blackFillFile());
     QFile::remove(colourFile());
     return status;
 }

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -103,7 +105,57 @@ void expectAreasKept(const ColourScene& scene, raster::Bitmap page)
             const QPointF at = stroke.pointAtPercent(i / 100.0) * scale;
             black += page.pixel(int(at.x()), int(at.y())) == raster::kBlack;
         }
-        EXPECT_GE(black, 90) << "a stroke drawn inside an area stays";
+        EXPECT_GE(black, 90) << "a line drawn in a dark colour is a black line";
+    }
+    std::vector<QPainterPath> outlines = scene.strokes; // across each, one line
+    if (scene.outline > 0)
+        for (const ColourScene::Area& area : scene.areas)
+            outlines.push_back(area.path);
+    for (const QPainterPath& outline : outlines) {
+        const double scale = size.width() / ColourScene::kWidth, reach = scene.outline * scale / 2 + 10;
+        int slivers = 0;
+        const double aside = 2 * reach / (outline.length() * scale); // of the length
+        for (int i = 0; i < 200; ++i) {
+            const double t = i / 200.0;
+            auto turn = [&](double a, double b) {
+                return std::abs(std::remainder(outline.angleAtPercent(a) - outline.angleAtPercent(b), 360));
+            };
+            if (turn(std::max(0.0, t - aside), std::min(1.0, t + aside)) > 20)
+                continue; // at a corner the line across meets the other side
+            const QPointF at = outline.pointAtPercent(t) * scale;
+            const double angle = outline.angleAtPercent(t) * M_PI / 180;
+            const QPointF across(std::sin(angle), std::cos(angle)); // angles go anticlockwise, y down
+            std::string seen;
+            for (double d = -reach; d <= reach; d += 0.5) {
+                const QPoint p = (at + d * across).toPoint();
+                if (p.x() >= 0 && p.y() >= 0 && p.x() < size.width() && p.y() < size.height())
+                    seen += page.pixel(p.x(), p.y()) == raster::kBlack ? '#' : '.';
+            }
+            const std::size_t first = seen.find('#'), last = seen.rfind('#');
+            if (first != std::string::npos && seen.find('.', first) < last)
+                slivers += seen.find('#', seen.find('.', first)) - seen.find('.', first) <= 8; // 4 pixels in half steps
+        }
+        EXPECT_LE(slivers, 4) << "a white sliver runs along an outline between two lines";
+    }
+    for (const QPainterPath& part : scene.thin) {
+        const double scale = size.width() / ColourScene::kWidth;
+        int near = 0;
+        for (int i = 0; i <= 100; ++i) {
+            const QPoint at = (part.pointAtPercent(i / 100.0) * scale).toPoint();
+            bool ink = false;
+            for (int d = -2; d <= 2; ++d)
+                ink |= page.pixel(std::clamp(at.x() + d, 0, size.width() - 1), at.y()) == raster::kBlack;
+            near += ink;
+        }
+        EXPECT_GE(near, 95) << "a thin part is a line or outlined on both sides";
+    }
+    QImage thinParts(size, QImage::Format_Grayscale8); // lines of the page wherever they border an area
+    thinParts.fill(0);
+    {
+        QPainter p(&thinParts);
+        p.setPen(QPen(Qt::white, 14, Qt::SolidLine, Qt::RoundCap));
+        for (const QPainterPath& part : scene.thin)
+            p.drawPath(QTransform::fromScale(size.width() / ColourScene::kWidth, size.width() / ColourScene::kWidth).map(part));
     }
     const std::vector<Judged> areas = judgedAreas(scene, size);
     for (const Judged& area : areas) {
@@ -120,10 +172,9 @@ void expectAreasKept(const ColourScene& scene, raster::Bitmap page)
                                            return a.name.toStdString() == area.name;
                                        })->path;
             const QImage outer = testing_support::areaMask(path, size, 4), inner = testing_support::areaMask(path, size, -4);
-            const long ring = countPixels(size, [&](int x, int y) { return inside(outer, x, y) && !inside(inner, x, y); });
-            const long black = countPixels(size, [&](int x, int y) {
-                return inside(outer, x, y) && !inside(inner, x, y) && page.pixel(x, y) == raster::kBlack;
-            });
+            auto onRing = [&](int x, int y) { return inside(outer, x, y) && !inside(inner, x, y) && !inside(thinParts, x, y); };
+            const long ring = countPixels(size, onRing);
+            const long black = countPixels(size, [&](int x, int y) { return onRing(x, y) && page.pixel(x, y) == raster::kBlack; });
             EXPECT_LE(black * 10, ring * 4) << "a thin outline: " << black << " of the " << ring << " pixels along the border are black";
         }
         const Click click = bestClick(page, area);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -221,6 +222,50 @@ TEST(Paper, ShadowAndTintTurnWhiteWhileLinesAndLargeBlackAreasStayDark)
             else
                 ASSERT_GE(grey.at(x, y), 215) << "paper"; // 217 in the darkest corner, well above any line
         }
+}
+
+TEST(Paper, AScansEdgesDarkerWithinABlockTurnWhiteWhileLinesAndBlackAlongThemStay)
+{
+    // A lid's shadow halving the paper at each side and nearly gone two blocks in
+    // (blocks are eight pixels here); a line two pixels wide one pixel in from the
+    // left side, at a third of the paper's brightness; a black bar reaching the top side.
+    constexpr int kSide = 192;
+    Plane grey(kSide, kSide);
+    auto isLine = [](int x, int y) { return (x == 1 || x == 2) && y > 20 && y < 170; };
+    auto isBar = [](int x, int y) { return x >= 80 && x < 120 && y < 30; };
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const int edge = std::min({x, y, kSide - 1 - x, kSide - 1 - y});
+            const int paper = int(235 * (1 - 0.5 * std::exp(-edge / 10.0)));
+            grey.at(x, y) = std::uint8_t(isBar(x, y) ? 10 : isLine(x, y) ? paper / 3 : paper);
+        }
+    lineart::flattenPaper(grey);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            SCOPED_TRACE(testing::Message() << x << ',' << y);
+            if (isBar(x, y))
+                ASSERT_LE(grey.at(x, y), 40) << "the black bar";
+            else if (isLine(x, y))
+                ASSERT_LE(grey.at(x, y), 100) << "the line";
+            else if (std::abs(x - 100) <= 36 && y <= 46)
+                continue; // within two blocks of the bar the paper is measured against it
+            else
+                ASSERT_GE(grey.at(x, y), 190) << "paper"; // lighter than any line by far (in the corners, 192)
+        }
+}
+
+TEST(Paper, ASoftLineAlongASideOfWhitePaperStaysAsItIs)
+{
+    // Five pixels wide, darkest in its middle, a few pixels in from the left side.
+    constexpr int kSide = 192;
+    constexpr std::uint8_t kProfile[] = {200, 150, 110, 150, 200};
+    Plane grey(kSide, kSide, 255);
+    for (int y = 10; y < kSide - 10; ++y)
+        for (int i = 0; i < 5; ++i)
+            grey.at(6 + i, y) = kProfile[i];
+    const Plane before = grey;
+    lineart::flattenPaper(grey);
+    EXPECT_EQ(grey.pixels, before.pixels);
 }
 
 // ------------------------------------------------------------------ skeleton

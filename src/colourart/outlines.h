@@ -22,6 +22,22 @@ cv::Mat solidBlack(const cv::Mat& black, int largest);
 // line finder took for ink) and ink along a border (the rim of a dark area) are left out.
 cv::Mat strokesInside(const cv::Mat& lines, const cv::Mat& labels);
 
+// The parts of a colour picture (packed L*a*b*) only a few pixels wide whose colour
+// stands apart from the same colour on both sides of them: a plane's struts or a
+// wheel's leg against the sky. 255, else 0. Too narrow to be areas of their own, and
+// lost to their neighbours when areas are joined, each becomes a line of the page, so
+// that the areas on either side of it stay apart. Dots and crumbs are left out: a part
+// must be long.
+cv::Mat thinParts(const cv::Mat& lab);
+
+// The outlines drawn in a dark colour (L* below 40) round a shape, as thick as a felt
+// pen's line or thinner: dark brown round a muffin, dark grey round a car, dark green
+// round an apple. 255, else 0. Such a band is one black line of the page, not an area
+// between two lines. A dark part that is thick anywhere is an area, one that goes
+// round nothing (a stripe, a stroke) is left to the rest, and a black one stays black
+// as it is (solidBlack).
+cv::Mat darkOutlines(const cv::Mat& lab);
+
 // The page's ink: the solid black, and a line two pixels wide (one on either side)
 // wherever two areas meet, so that every area is closed against the fill.
 lineart::Plane outlinedAreas(const cv::Mat& labels, const cv::Mat& black);

@@ -2,9 +2,11 @@
 
 #include "lineart/components.h"
 #include "lineart/resample.h"
+#include "lineart/tuning.h"
 #include "outlines.h"
 #include "picture.h"
 #include "regions.h"
+#include "silhouette.h"
 
 #include <opencv2/imgproc.hpp>
 
@@ -23,8 +25,6 @@ constexpr double kLargestBlack = 0.03;
 constexpr double kSmallestArea = 0.0005;
 // A page with less ink than this looks blank, with more it looks like a blot.
 constexpr double kLeastInk = 0.003, kMostInk = 0.35;
-// Ink or paper specks up to this many pixels are dropped.
-constexpr int kSpeck = 16;
 
 cv::Mat maskOf(lineart::Plane& plane)
 {
@@ -48,15 +48,14 @@ int largeParts(const cv::Mat& mask, int smallest)
     return total;
 }
 
-// The line-art page is right when its lines account for the picture: every edge of the
-// picture lies on a line, no thick ink lies on anything but black (a dark colour, a
-// shading or a shadow the line finder took for ink), and no black shape is a blot.
-bool linesAccountForPicture(lineart::Plane& lines, const cv::Mat& lab, const cv::Mat& gradient)
+// The picture is a drawing, ink on paper, when the line-art page's lines account for
+// it: every edge of the picture lies on a line, and no thick ink lies on anything but
+// black or dark grey (a dark colour, a shading or a shadow the line finder took for ink
+// would). That holds however wide its lines and however large its black fills.
+bool isDrawing(lineart::Plane& lines, const cv::Mat& lab, const cv::Mat& gradient)
 {
     const double page = double(lines.width) * lines.height;
     const cv::Mat ink = maskOf(lines) > 0;
-    if (cv::countNonZero(ink) > kMostInk * page || cv::countNonZero(blots(ink, int(kLargestBlack * page))) > 0)
-        return false;
     const int speck = std::max(20, int(0.0001 * page));
     cv::Mat near, unexplained;
     cv::dilate(ink, near, cv::getStructuringElement(cv::MORPH_RECT, {7, 7}));
@@ -79,14 +78,17 @@ lineart::Plane colourPage(lineart::Plane& lines, const cv::Mat& smooth, const cv
     settings.reach = int(std::lround(grow));
     const cv::Mat black = blackPixels(lab, 25);
     int largestBlack = int(kLargestBlack * page);
+    cv::Mat drawnLines = thinParts(lab); // the same however the areas come out
+    cv::bitwise_or(drawnLines, darkOutlines(lab), drawnLines);
     lineart::Plane ink;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const Regions regions = colourRegions(smooth, lab, gradient, settings);
         cv::Mat kept = solidBlack(black, largestBlack);
         cv::bitwise_or(kept, strokesInside(maskOf(lines) > 0, regions.labels), kept);
+        cv::bitwise_or(kept, drawnLines, kept);
         ink = outlinedAreas(regions.labels, kept);
-        lineart::removeSpecks(ink, kSpeck);
-        lineart::fillPinholes(ink, kSpeck);
+        lineart::removeSpecks(ink, lineart::kSpeckArea);
+        lineart::fillPinholes(ink, lineart::kSpeckArea);
         const double share = inkShare(ink);
         if (share > kMostInk) {
             settings.most = std::max(2, regions.count / 3);
@@ -110,16 +112,15 @@ lineart::Plane pageMask(const std::uint32_t* argb, int width, int height, std::s
         return {};
     const lineart::Size fit = lineart::fittedSize(width, height, side);
     const cv::Mat picture = pagePicture(argb, width, height, pixelsPerRow, {fit.width, fit.height});
-    // A dark shape that large would be thick ink to the line finder, which no line
-    // drawing has: the picture is a colour picture, and the line finder, which would
-    // take long to thin such ink, is spared.
-    const bool darkShape = cv::countNonZero(blots(darkPixels(picture), int(kLargestBlack * fit.width * fit.height))) > 0;
-    lineart::Plane lines = darkShape ? lineart::Plane(fit.width, fit.height)
-                                     : lineart::lineArt(lineart::inkBrightness(argb, width, height, pixelsPerRow), side);
+    lineart::Plane lines = lineart::lineArt(lineart::inkBrightness(argb, width, height, pixelsPerRow), side);
     const float grow = std::max(1.0f, float(fit.width) / float(width));
-    if (!darkShape) {
-        const cv::Mat lab = labOf(smoothed(picture));
-        if (linesAccountForPicture(lines, lab, colourGradient(lab, grow)))
+    // A drawing keeps its lines and its black; only a silhouette becomes its outline. A
+    // page that would still be a blot is left to the colour path, which outlines blots.
+    const cv::Mat edgesLab = labOf(smoothed(picture));
+    if (isDrawing(lines, edgesLab, colourGradient(edgesLab, grow))) {
+        if (isSilhouette(lines))
+            lines = outlinedSilhouette(lines);
+        if (inkShare(lines) <= kMostInk)
             return lines;
     }
     const cv::Mat flat = flattened(picture);

@@ -134,19 +134,6 @@ cv::Mat colourGradient(const cv::Mat& lab, float grow)
     return gradient;
 }
 
-cv::Mat darkPixels(const cv::Mat& bgr)
-{
-    constexpr int kDarkestPaper = 96;
-    cv::Mat dark(bgr.size(), CV_8U);
-    for (int y = 0; y < bgr.rows; ++y) {
-        const cv::Vec3b* in = bgr.ptr<cv::Vec3b>(y);
-        std::uint8_t* out = dark.ptr<std::uint8_t>(y);
-        for (int x = 0; x < bgr.cols; ++x)
-            out[x] = std::max({in[x][0], in[x][1], in[x][2]}) < kDarkestPaper ? 255 : 0;
-    }
-    return dark;
-}
-
 cv::Mat blackPixels(const cv::Mat& lab, float lightest)
 {
     constexpr int kMostColour = 20;

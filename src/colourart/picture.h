@@ -39,10 +39,6 @@ inline cv::Vec3f unpackLab(const cv::Vec3b& lab)
 // `grow` spreads each step over that many more pixels.
 cv::Mat colourGradient(const cv::Mat& lab, float grow);
 
-// Pixels the line finder takes for ink wherever they are: their brightest channel is
-// below the darkest it takes for paper (lineart::flattenPaper). 255, else 0.
-cv::Mat darkPixels(const cv::Mat& bgr);
-
 // Pixels that are black (darker than L* `lightest`, with hardly any colour): 255, else 0.
 cv::Mat blackPixels(const cv::Mat& lab, float lightest);
 

@@ -344,22 +344,42 @@ void nearestPartners(const Plane& mask, const std::vector<LooseEnd>& ends, int l
 Plane skeletonOf(const Plane& mask)
 {
     Plane s = mask;
+    const int w = s.width, h = s.height;
+    // Only ink beside paper (or the border) on one of its four sides can go, so only that
+    // is looked at: a solid black shape costs its outline a pass, not its whole area.
+    std::vector<char> listed(s.pixels.size());
     std::vector<int> active, doomed;
-    for (int i = 0; i < int(s.pixels.size()); ++i)
-        if (s.pixels[std::size_t(i)])
-            active.push_back(i);
+    auto list = [&](int x, int y) {
+        const int p = y * w + x;
+        if (s.contains(x, y) && s.pixels[std::size_t(p)] && !listed[std::size_t(p)]) {
+            listed[std::size_t(p)] = 1;
+            active.push_back(p);
+        }
+    };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (s.at(x, y) && (x == 0 || y == 0 || x + 1 == w || y + 1 == h || !s.at(x - 1, y) || !s.at(x + 1, y) ||
+                               !s.at(x, y - 1) || !s.at(x, y + 1)))
+                list(x, y);
     for (bool changed = true; changed;) {
         changed = false;
         for (int pass = 0; pass < 2; ++pass) {
             doomed.clear();
             for (int p : active)
-                if (kThinned[std::size_t(pass)][neighbours(s, p % s.width, p / s.width)])
+                if (kThinned[std::size_t(pass)][neighbours(s, p % w, p / w)])
                     doomed.push_back(p);
             for (int p : doomed)
                 s.pixels[std::size_t(p)] = 0;
+            std::erase_if(active, [&](int p) { return !s.pixels[std::size_t(p)]; });
+            for (int p : doomed) { // the ink they bared
+                const int x = p % w, y = p / w;
+                list(x - 1, y);
+                list(x + 1, y);
+                list(x, y - 1);
+                list(x, y + 1);
+            }
             changed |= !doomed.empty();
         }
-        std::erase_if(active, [&](int p) { return !s.pixels[std::size_t(p)]; });
     }
     return s;
 }

@@ -13,9 +13,9 @@ namespace lineart {
 // when it is at most three times as wide as the drawing's typical line and at most
 // maxGap pixels; ends with nothing that close (whiskers, the mouth of a cup, hatching
 // side by side) stay open. Bridges are as thick as the line they continue.
-// Cost: a thinning of the ink (a few passes over the ink pixels, as many as the
-// thickest line is wide), one distance pass, and a short walk and a few rays per end;
-// ends are paired among those a few rows apart.
+// Cost: a thinning of the ink (a look at the ink's outline for each pixel of the
+// thickest line's half width, and at each ink pixel once), one distance pass, and a
+// short walk and a few rays per end; ends are paired among those a few rows apart.
 void closeGaps(Plane& mask, int maxGap);
 
 // The one-pixel skeleton of an ink mask (Guo and Hall's thinning, which unlike Zhang

@@ -4,6 +4,7 @@
 #include "gap_closing.h"
 #include "paper.h"
 #include "resample.h"
+#include "tuning.h"
 
 #include <algorithm>
 #include <cmath>
@@ -54,9 +55,6 @@ Thresholds thresholdsFor(const Plane& flat)
     const int joined = std::clamp(paper - std::max(30, int(3.5 * sigma)), sure, 235);
     return {std::uint8_t(sure), std::uint8_t(joined)};
 }
-
-// Specks up to this many page pixels vanish; paper pockets up to it become ink.
-constexpr int kSpeckArea = 16;
 
 // The widest gap closed, as a share of the page's longer side: wider openings are
 // meant, whatever the lines' width.

@@ -1,5 +1,7 @@
 #include "paper.h"
 
+#include "tuning.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -7,7 +9,6 @@ namespace lineart {
 
 namespace {
 
-constexpr int kDarkestPaper = 96;
 constexpr int kSoftEdgeSteps = 2;
 
 // The maximum (or minimum) over a square window of radius r, by rows then columns.
@@ -49,6 +50,72 @@ Plane boxSmooth(const Plane& in)
     return out;
 }
 
+// Where a stretch of paper's brightness lies, from the histogram of its `count` pixels:
+// the value its brightest quarter begins at. A plain maximum would follow noise and
+// light specks; lines rarely cover a quarter of a block.
+std::uint8_t brightQuarter(const std::uint32_t* histogram, std::uint32_t count)
+{
+    std::uint32_t seen = 0;
+    int v = 255;
+    while (v > 0 && (seen += histogram[v]) * 4 < count)
+        --v;
+    return std::uint8_t(v);
+}
+
+// A scan's edges are often darker than the blocks show: the shadow of the lid or of a
+// book's spine falls off within a few blocks, where the closing flattens it. So each
+// line of pixels along a side, up to three blocks in, is divided by its own paper, a
+// block at a time; where the lines up to kLineReach away on both sides are brighter, a
+// line is drawn along the side there, and it is measured against their paper (a line
+// on white paper stays as it is). What is darker than any paper (a black area
+// reaching the side) stays.
+void evenEdges(Plane& grey, int block)
+{
+    constexpr int kLineReach = 6;
+    const int w = grey.width, h = grey.height;
+    const struct {
+        int x, y;            // the first pixel of the outermost line
+        int alongX, alongY;  // the step along the side
+        int inX, inY;        // the step inwards
+        int length, breadth; // pixels along the side and across the picture
+    } sides[] = {{0, 0, 1, 0, 0, 1, w, h}, {0, h - 1, 1, 0, 0, -1, w, h}, {0, 0, 0, 1, 1, 0, h, w}, {w - 1, 0, 0, 1, -1, 0, h, w}};
+    std::uint32_t histogram[256];
+    std::vector<std::uint8_t> levels;
+    for (const auto& side : sides) {
+        const int depth = std::min(3 * block, side.breadth / 2);
+        const int stretches = std::max(1, side.length / block); // the last one takes the rest
+        auto at = [&](int d, int i) -> std::uint8_t& {
+            return grey.at(side.x + side.alongX * i + side.inX * d, side.y + side.alongY * i + side.inY * d);
+        };
+        auto from = [&](int k) { return k * block; };
+        auto to = [&](int k) { return k + 1 == stretches ? side.length : (k + 1) * block; };
+        levels.assign(std::size_t(depth) * std::size_t(stretches), 0);
+        for (int d = 0; d < depth; ++d)
+            for (int k = 0; k < stretches; ++k) {
+                std::fill(std::begin(histogram), std::end(histogram), 0);
+                for (int i = from(k); i < to(k); ++i)
+                    ++histogram[at(d, i)];
+                levels[std::size_t(d * stretches + k)] = brightQuarter(histogram, std::uint32_t(to(k) - from(k)));
+            }
+        for (int d = 0; d < depth; ++d)
+            for (int k = 0; k < stretches; ++k) {
+                auto brightest = [&](int first, int last) {
+                    int v = 0;
+                    for (int e = std::max(0, first); e <= std::min(depth - 1, last); ++e)
+                        v = std::max<int>(v, levels[std::size_t(e * stretches + k)]);
+                    return v;
+                };
+                // A line is darker than the paper on both sides of it; a shadow only
+                // outwards, where the paper is darker still.
+                const int paper = std::max<int>(levels[std::size_t(d * stretches + k)],
+                                                std::min(brightest(d - kLineReach, d - 1), brightest(d + 1, d + kLineReach)));
+                if (paper < 255 && paper >= kDarkestPaper)
+                    for (int i = from(k); i < to(k); ++i)
+                        at(d, i) = std::uint8_t(std::min(255, at(d, i) * 255 / paper));
+            }
+    }
+}
+
 } // namespace
 
 void flattenPaper(Plane& grey)
@@ -57,8 +124,7 @@ void flattenPaper(Plane& grey)
         return;
     const int block = std::max(8, std::max(grey.width, grey.height) / 48);
     const int gw = (grey.width + block - 1) / block, gh = (grey.height + block - 1) / block;
-    // Each block's paper: its brightest quarter begins there. A plain maximum would
-    // follow noise and light specks; lines rarely cover a quarter of a block.
+    // Each block's paper: where its brightest quarter begins.
     Plane grid(gw, gh);
     std::vector<std::uint32_t> histograms(static_cast<std::size_t>(gw) * 256);
     for (int gy = 0; gy < gh; ++gy) {
@@ -70,13 +136,8 @@ void flattenPaper(Plane& grey)
                 ++histograms[std::size_t(x / block) * 256 + row[x]];
         }
         for (int gx = 0; gx < gw; ++gx) {
-            const std::uint32_t* h = histograms.data() + std::size_t(gx) * 256;
             const std::uint32_t count = std::uint32_t((bottom - top) * (std::min(grey.width, (gx + 1) * block) - gx * block));
-            std::uint32_t seen = 0;
-            int v = 255;
-            while (v > 0 && (seen += h[v]) * 4 < count)
-                --v;
-            grid.at(gx, gy) = std::uint8_t(v);
+            grid.at(gx, gy) = brightQuarter(histograms.data() + std::size_t(gx) * 256, count);
         }
     }
     // A closing: ink areas up to about five blocks across vanish, while the slope of
@@ -104,6 +165,7 @@ void flattenPaper(Plane& grey)
             row[x] = std::uint8_t(std::min(255, row[x] * 255 / paper));
         }
     }
+    evenEdges(grey, block);
 }
 
 Plane inkMask(const Plane& grey, std::uint8_t strong, std::uint8_t weak)

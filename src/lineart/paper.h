@@ -9,9 +9,12 @@ namespace lineart {
 // their contrast to the paper around them. The paper is estimated from the bright
 // quarter of coarse blocks, closed over two blocks each way (so ink areas up to about
 // five blocks across are measured against the paper around them) and smoothed.
-// Where that estimate is darker than 96 the picture itself is dark there (a
-// large black area, not a shadow) and is left as dark as it is.
-// Cost: two passes over the picture and a few over a grid a block apart.
+// Where that estimate is darker than kDarkestPaper the picture itself is dark there (a
+// large black area, not a shadow) and is left as dark as it is. Within three blocks
+// of each side, where a scan's edge can darken faster than blocks show, each line of
+// pixels along the side is evened out by its own paper.
+// Cost: two passes over the picture, a few over a grid a block apart, and two over
+// the bands three blocks wide along the sides.
 void flattenPaper(Plane& grey);
 
 // Ink by hysteresis: pixels darker than `strong` are ink, and so are pixels darker

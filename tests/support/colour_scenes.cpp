@@ -1,5 +1,7 @@
 #include "colour_scenes.h"
 
+#include "paths.h"
+
 #include <QBuffer>
 #include <QLinearGradient>
 #include <QPainter>
@@ -13,32 +15,6 @@
 namespace testing_support {
 
 namespace {
-
-QPainterPath disc(double x, double y, double r)
-{
-    QPainterPath p;
-    p.addEllipse(QPointF(x, y), r, r);
-    return p;
-}
-QPainterPath ellipse(double x, double y, double w, double h)
-{
-    QPainterPath p;
-    p.addEllipse(QRectF(x, y, w, h));
-    return p;
-}
-QPainterPath rect(double x, double y, double w, double h, double round = 0)
-{
-    QPainterPath p;
-    p.addRoundedRect(QRectF(x, y, w, h), round, round);
-    return p;
-}
-QPainterPath polygon(std::initializer_list<QPointF> points)
-{
-    QPainterPath p;
-    p.addPolygon(QPolygonF(points));
-    p.closeSubpath();
-    return p;
-}
 
 void outline(QPainter& p, const QPainterPath& path, double width)
 {
@@ -351,6 +327,81 @@ ColourScene photo()
     return s;
 }
 
+// An apple, a car and a muffin, each outlined in a dark colour of its own, as thick as
+// a felt pen or half as thick: the outline is a line of the page, not an area between
+// two lines.
+ColourScene darkOutlines()
+{
+    static const QPainterPath apple = disc(220, 380, 150), car = rect(430, 300, 260, 150, 30),
+                              top = ellipse(740, 250, 220, 150), wrapper = polygon({{750, 390}, {950, 390}, {920, 600}, {780, 600}});
+    ColourScene s;
+    s.name = QStringLiteral("shapes outlined in thick dark colours");
+    s.outline = 16;
+    s.paint = [](QPainter& p) {
+        const struct {
+            const QPainterPath& path;
+            QColor fill, line;
+            double width;
+        } shapes[] = {{apple, QColor(210, 40, 40), QColor(30, 90, 40), 16},
+                      {car, QColor(60, 120, 220), QColor(60, 60, 64), 8},
+                      {top, QColor(250, 230, 190), QColor(90, 50, 25), 12},
+                      {wrapper, QColor(240, 150, 60), QColor(90, 50, 25), 12}};
+        for (const auto& shape : shapes)
+            p.fillPath(shape.path, shape.fill);
+        for (const auto& shape : shapes) {
+            p.setPen(QPen(shape.line, shape.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(shape.path);
+        }
+    };
+    s.strokes = {apple, car, top, wrapper};
+    s.areas = {{QStringLiteral("apple"), apple}, {QStringLiteral("car"), car},
+               {QStringLiteral("muffin's top"), top.subtracted(wrapper)}, {QStringLiteral("wrapper"), wrapper}};
+    return s;
+}
+
+// A biplane whose struts and wheel legs are three to six pixels wide on the page: the
+// sky between the wings stays apart from the sky around the plane.
+ColourScene biplane()
+{
+    static const QPainterPath upper = rect(150, 140, 700, 50, 20), lower = rect(150, 380, 700, 50, 20),
+                              body = ellipse(300, 425, 420, 110), wheels = disc(383, 640, 35).united(disc(623, 640, 35));
+    static const double strutX[] = {250, 330, 670, 750}, strutWidth[] = {5, 8, 8, 5};
+    static const std::vector<QPainterPath> struts = [] {
+        std::vector<QPainterPath> all;
+        for (int i = 0; i < 4; ++i)
+            all.push_back(rect(strutX[i] - strutWidth[i] / 2, 185, strutWidth[i], 200));
+        for (const double x : {383.0, 623.0})
+            all.push_back(rect(x - 3, 525, 6, 90)); // the wheel legs
+        return all;
+    }();
+    ColourScene s;
+    s.name = QStringLiteral("a biplane with thin struts");
+    s.paint = [](QPainter& p) {
+        for (std::size_t i = 0; i < struts.size(); ++i)
+            p.fillPath(struts[i], i < 4 ? QColor(150, 190, 235) : QColor(150, 150, 150));
+        p.fillPath(upper, QColor(250, 200, 40));
+        p.fillPath(lower, QColor(250, 200, 40));
+        p.fillPath(body, QColor(210, 40, 40));
+        p.fillPath(wheels, Qt::black);
+    };
+    for (const QPainterPath& strut : struts) { // along the middle of each
+        const QRectF r = strut.boundingRect();
+        QPainterPath middle;
+        middle.moveTo(r.center().x(), r.top() + 12);
+        middle.lineTo(r.center().x(), r.bottom() - 12);
+        s.thin.push_back(middle);
+    }
+    s.areas = {{QStringLiteral("upper wing"), upper},
+               {QStringLiteral("lower wing"), lower},
+               {QStringLiteral("body"), body.subtracted(lower)},
+               {QStringLiteral("wheels"), wheels, true},
+               {QStringLiteral("sky between the wings, left"), rect(strutX[0] + 4, 190, strutX[1] - strutX[0] - 8, 190)},
+               {QStringLiteral("sky between the wings, middle"), rect(strutX[1] + 5, 190, strutX[2] - strutX[1] - 10, 190)},
+               {QStringLiteral("sky between the wings, right"), rect(strutX[2] + 5, 190, strutX[3] - strutX[2] - 9, 190)}};
+    return s;
+}
+
 void addNoise(QImage& image, int amount)
 {
     std::mt19937 random(11);
@@ -371,7 +422,8 @@ const std::vector<ColourScene>& colourScenes()
 {
     static const std::vector<ColourScene> scenes = {flatShapes(false), flatShapes(true), pastels(), darkColours(),
                                                     gradients(), bandedSky(), shadedBall(), dropShadow(), cartoon(),
-                                                    speckled(), silhouette(), greys(), transparentClipArt(), photo()};
+                                                    speckled(), silhouette(), greys(), transparentClipArt(), photo(),
+                                                    darkOutlines(), biplane()};
     return scenes;
 }
 

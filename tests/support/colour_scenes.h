@@ -23,7 +23,8 @@ struct ColourScene {
     std::function<void(QPainter&)> paint; // in scene units, over white or transparent
     std::vector<Area> areas;
     QPainterPath loose;
-    std::vector<QPainterPath> strokes; // lines drawn in a dark colour inside areas: they stay
+    std::vector<QPainterPath> strokes; // lines drawn in a dark colour (inside areas, or around them): black lines
+    std::vector<QPainterPath> thin;    // parts a few pixels wide: a line, or an outline on both sides
     double outline = 0;      // width of the black outlines drawn around areas, in units
     bool transparent = false; // painted on a transparent picture, not on white
     bool photo = false;       // no known areas: only the ink is judged

@@ -1,5 +1,7 @@
 #include "line_drawing.h"
 
+#include "paths.h"
+
 #include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
@@ -78,6 +80,7 @@ const Drawing& testDrawing()
         };
         d.solidInk = spot();
         d.openLines = cup();
+        d.outlines = {frame(), ring(), disc(), square(), triangle(), cup()};
         return d;
     }();
     return d;
@@ -93,7 +96,7 @@ void paintDrawing(QPainter& p, const Spoiling& how)
     p.fillPath(spot(), Qt::black);
     p.setPen(QPen(Qt::black, how.lineWidth, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    for (const QPainterPath& outline : {frame(), ring(), disc(), square(), triangle(), cup()})
+    for (const QPainterPath& outline : testDrawing().outlines)
         p.drawPath(outline);
     if (how.gapWidth > 0) { // cut through the frame, the ring and the square
         const double across = how.lineWidth + 4;
@@ -160,18 +163,8 @@ QImage spoiltPicture(const Spoiling& how)
 
 QImage areaMask(const QPainterPath& area, QSize page, double grow)
 {
-    QImage mask(page, QImage::Format_Grayscale8);
-    mask.fill(0);
-    QPainter p(&mask);
     const double scale = page.width() / Drawing::kWidth;
-    const QPainterPath scaled = QTransform::fromScale(scale, scale).map(area);
-    p.fillPath(scaled, Qt::white);
-    if (grow != 0) {
-        QPainterPathStroker stroker;
-        stroker.setWidth(2 * std::abs(grow));
-        p.fillPath(stroker.createStroke(scaled), grow > 0 ? Qt::white : Qt::black);
-    }
-    return mask;
+    return pathMask(area, QTransform::fromScale(scale, scale), page, grow);
 }
 
 bool writePdf(const QString& path, QSizeF points, int pages, const std::function<void(QPainter&, int)>& paint)

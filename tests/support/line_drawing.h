@@ -21,6 +21,7 @@ struct Drawing {
     std::vector<Region> regions;
     QPainterPath solidInk;  // must stay black
     QPainterPath openLines; // lines inside an area that bound nothing
+    std::vector<QPainterPath> outlines; // every line drawn, the open ones too
     static constexpr double kWidth = 1000, kHeight = 750;
 };
 

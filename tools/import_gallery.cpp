@@ -1,0 +1,83 @@
+// Writes the pictures that picture import is judged on into a folder, one file a
+// picture, named by kind: black-and-white drawings (thin and thick lines, black fills,
+// silhouettes) clean and as scans, colour pictures flat and shaded, and a photo. The
+// same files every run, to import with two builds and lay side by side.
+// Usage: import_gallery FOLDER
+#include "support/colour_scenes.h"
+#include "support/ink_drawings.h"
+#include "support/line_drawing.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace {
+
+// A file name from a description: lower case, words joined by dashes.
+QString slug(const QString& text)
+{
+    QString out;
+    for (const QChar c : text.toLower())
+        out += c.isLetterOrNumber() ? c : QChar(u'-');
+    while (out.contains(QStringLiteral("--")))
+        out.replace(QStringLiteral("--"), QStringLiteral("-"));
+    return out.remove(QRegularExpression(QStringLiteral("^-|-$")));
+}
+
+bool save(const QDir& dir, const QString& name, const QImage& image, const char* format, int quality = -1)
+{
+    const QString path = dir.filePath(name);
+    if (image.save(path, format, quality))
+        return true;
+    std::fprintf(stderr, "import_gallery: cannot write %s\n", qPrintable(path));
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: import_gallery FOLDER\n");
+        return 2;
+    }
+    QDir dir(QString::fromLocal8Bit(argv[1]));
+    if (!dir.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "import_gallery: cannot make %s\n", argv[1]);
+        return 1;
+    }
+    using namespace testing_support;
+    bool ok = true;
+    for (const InkDrawing& drawing : inkDrawings())
+        for (const Rendering rendering : {Rendering::AntiAliased, Rendering::Scan}) {
+            const bool scan = rendering == Rendering::Scan;
+            const QString name = QStringLiteral("bw-%1%2.%3").arg(slug(drawing.name), scan ? QStringLiteral("-scan") : QString(),
+                                                                  scan ? QStringLiteral("jpg") : QStringLiteral("png"));
+            ok &= save(dir, name, inkPicture(drawing, rendering).image, scan ? "JPEG" : "PNG", 100);
+        }
+    const QColor tinted(235, 225, 200);
+    const struct {
+        const char* name;
+        Spoiling how;
+    } lineDrawings[] = {
+        {"bw-thin-lines.png", {.width = 1000, .lineWidth = 4}},
+        {"bw-hair-lines.png", {.width = 2400, .lineWidth = 0.5}},
+        {"bw-thin-lines-scan.jpg",
+         {.width = 1600, .lineWidth = 3, .paper = tinted, .shadow = 0.6, .noise = 14, .jpegQuality = 60, .dust = 300}},
+        {"bw-gaps-scaled-noise.jpg", {.width = 1400, .lineWidth = 3, .gapWidth = 7, .scaledWidth = 900, .noise = 8, .jpegQuality = 50}},
+        {"colour-lines-filled.jpg", {.width = 1000, .lineWidth = 4, .colours = true, .jpegQuality = 80}},
+    };
+    for (const auto& d : lineDrawings)
+        ok &= save(dir, QString::fromLatin1(d.name), spoiltPicture(d.how), QByteArray(d.name).endsWith("jpg") ? "JPEG" : "PNG", 100);
+    for (const ColourScene& scene : colourScenes()) {
+        const QString kind = scene.photo ? QStringLiteral("photo-") : QStringLiteral("colour-");
+        ok &= save(dir, kind + slug(scene.name) + QStringLiteral(".png"), colourPicture(scene, 1200), "PNG");
+        if (!scene.transparent)
+            ok &= save(dir, kind + slug(scene.name) + QStringLiteral("-small.jpg"), colourPicture(scene, 500), "JPEG", 50);
+    }
+    return ok ? 0 : 1;
+}
