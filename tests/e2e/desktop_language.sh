@@ -16,8 +16,9 @@ env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=ru_RU.UTF-8 ./pimbola &
 app_pid=$!
 find_window
 
-# Its title as Qt gives it, in UTF-8: the old WM_NAME follows the C library's locale.
-title() { xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
+# Its title as Qt gives it, in UTF-8: the old WM_NAME follows the C library's locale,
+# and xprop escapes what its own locale cannot show (a fresh system runs in plain C).
+title() { LC_ALL=C.UTF-8 xprop -id "$1" _NET_WM_NAME | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p'; }
 
 click 764 780 # save
 dialog=
