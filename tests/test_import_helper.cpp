@@ -93,14 +93,20 @@ TEST_F(ImportHelper, ACancelEndsAHelperThatIsDrawingAtOnceAndKeepsWhatWasMade)
     const std::unique_ptr<importer::ImportJob> job = importer::startImport({first, heavy}, pages(), {}, 1);
     importer::Outcome outcome;
     ASSERT_TRUE(job->makeNextPage(outcome));
+    const std::vector<pid_t> firstPicturesHelper = testing_support::importHelpers();
+    const auto drawing = [&] { return testing_support::hasHelperBesides(firstPicturesHelper); };
     std::thread making([&] {
         while (job->makeNextPage(outcome)) {
         }
     });
     const auto started = std::chrono::steady_clock::now();
-    while (testing_support::importHelpers().empty() && std::chrono::steady_clock::now() - started < 10s)
+    while (!drawing() && std::chrono::steady_clock::now() - started < 10s)
         std::this_thread::sleep_for(5ms);
-    ASSERT_FALSE(testing_support::importHelpers().empty());
+    if (!drawing()) {
+        job->cancel();
+        making.join();
+        FAIL() << "no helper started for the heavy picture";
+    }
     std::this_thread::sleep_for(300ms); // well inside the drawing
 
     const auto cancelled = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDir>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <sys/types.h>
@@ -40,6 +41,16 @@ inline std::vector<pid_t> childProcesses(const std::string& named = {})
 inline std::vector<pid_t> importHelpers()
 {
     return childProcesses("pimbola-import");
+}
+
+// Whether an import helper runs that is none of `known`: a helper that has sent its
+// page may still be ending, unreaped, when the next one is started.
+inline bool hasHelperBesides(const std::vector<pid_t>& known)
+{
+    for (const pid_t pid : importHelpers())
+        if (std::find(known.begin(), known.end(), pid) == known.end())
+            return true;
+    return false;
 }
 
 // An SVG whose one path takes the renderer minutes, drawn in one call that nothing
