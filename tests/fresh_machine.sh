@@ -74,6 +74,9 @@ mmdebstrap --quiet --variant=minbase --include=git bookworm "$tree" "${sources[@
 checkout=usr/src/pimbola
 git clone --quiet --no-hardlinks "$PWD" "$tree/$checkout"
 
+# A system's root is a mount of its own, which tests that make mount namespaces (the
+# print server's) rely on; private, so that nothing mounted in the tree reaches the host.
+mount --bind --make-private "$tree" "$tree"
 # What the tests need of the host: processes and devices. The tests mount file systems
 # of their own; /dev is a slave copy from its first moment, bound and made one by a
 # single command, so that nothing unmounted in the tree ever reaches the host.
