@@ -16,6 +16,7 @@
 #include <QSvgGenerator>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -529,22 +530,33 @@ TEST_F(ImportFiles, DrawingsOfAnySizeBecomePagesOfTheirProportions)
 
 TEST_F(ImportFiles, ACancelledImportKeepsThePagesMadeAndMakesNoMore)
 {
-    const QString book = writePdf(QStringLiteral("book.pdf"), 6);
+    const QString book = writePdf(QStringLiteral("book.pdf"), 40); // the cancel comes well inside
     const std::unique_ptr<importer::ImportJob> job = importer::startImport({book}, pages());
-    EXPECT_EQ(job->pageCount(), 6);
+    EXPECT_EQ(job->pageCount(), 40);
     importer::Outcome outcome;
     ASSERT_TRUE(job->makeNextPage(outcome));
     ASSERT_TRUE(job->makeNextPage(outcome));
-    // From another thread, while the third page is being made: that page comes
-    // whole or not at all.
-    std::thread cancelling([&] { job->cancel(); });
-    while (job->makeNextPage(outcome)) {
+    // From another thread, while later pages are being made: a page under way when the
+    // cancel comes is published whole or not at all, and no page is begun after it.
+    std::atomic<bool> cancelled = false;
+    std::thread cancelling([&] {
+        job->cancel();
+        cancelled = true;
+    });
+    int madeAfterTheCancel = 0;
+    for (;;) {
+        const bool begunAfterTheCancel = cancelled;
+        const qsizetype before = outcome.written.size();
+        if (!job->makeNextPage(outcome))
+            break;
+        madeAfterTheCancel += begunAfterTheCancel && outcome.written.size() > before;
     }
     cancelling.join();
     EXPECT_FALSE(job->makeNextPage(outcome));
+    EXPECT_EQ(madeAfterTheCancel, 0);
     EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(u'\n').toStdString();
     ASSERT_GE(outcome.written.size(), 2);
-    EXPECT_LE(outcome.written.size(), 3);
+    EXPECT_LT(outcome.written.size(), 40) << "the cancel ended the import";
     QStringList names;
     for (const QString& path : outcome.written) {
         names << QFileInfo(path).fileName();
