@@ -1,4 +1,5 @@
 // The program as a command: pimbola --add-page FILE... and its answers.
+#include "support/large_pictures.h"
 #include "support/line_drawing.h"
 #include "support/program_command.h"
 
@@ -268,6 +269,17 @@ TEST_F(AddPageCommand, LargeFilesAreMadeIntoPagesWithinFixedMemory)
         const Outcome r = run({QStringLiteral("--add-page"), scan}, limited);
         EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_EQ(r.out, QStringList{images() + QStringLiteral("/scan.bmp")});
+    }
+    {
+        // Shrunk by its decoder to 2500 x 2500, then smoothly by Qt, which once did it on
+        // a thread per core: on 15 cores their stacks and arenas filled the helper's
+        // address space, and the helper waited for ever for a thread that never started.
+        SCOPED_TRACE("a JPEG of 20000 x 20000: 400 MB whole, 1.6 GB in 32 bits");
+        const QString photo = folder() + QStringLiteral("/photo.jpg");
+        ASSERT_TRUE(testing_support::writeLargeJpeg(QFile::encodeName(photo).constData(), 20000));
+        const Outcome r = run({QStringLiteral("--add-page"), photo}, limited);
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, QStringList{images() + QStringLiteral("/photo.bmp")});
     }
 }
 

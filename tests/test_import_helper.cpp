@@ -2,6 +2,7 @@
 // ends that picture only, and a cancelled import leaves no helper behind.
 #include "import/confinement.h"
 #include "import/importer.h"
+#include "import/unsplit_work.h"
 #include "support/bytes.h"
 #include "support/import_helpers.h"
 #include "support/line_drawing.h"
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -118,6 +120,27 @@ TEST_F(ImportHelper, ACancelEndsAHelperThatIsDrawingAtOnceAndKeepsWhatWasMade)
     EXPECT_EQ(outcome.written, QStringList{pages() + QStringLiteral("/first.bmp")});
     EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(u'\n').toStdString();
     EXPECT_EQ(QDir(pages()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("first.bmp")});
+}
+
+// Qt splits a large picture's conversion and scaling across a thread per core; work
+// that runs unsplit starts no thread but the pool's one it runs on, which is what keeps
+// a helper on a machine of many cores inside its address space.
+TEST(UnsplitWork, StartsNoThreadForALargePicturesConversionOrScaling)
+{
+    if (QThread::idealThreadCount() < 2)
+        GTEST_SKIP() << "one core: Qt splits nothing";
+    const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); };
+    const qsizetype before = threads();
+    QImage shrunk;
+    importer::runUnsplit([&] {
+        QImage picture(3000, 3000, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        shrunk = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                     .scaled(1400, 1400, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    });
+    EXPECT_EQ(shrunk.size(), QSize(1400, 1400));
+    EXPECT_EQ(shrunk.pixel(700, 700), QColor(Qt::darkCyan).rgb());
+    EXPECT_LE(threads(), before + 1) << "the pool's one thread, and no other";
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "page_making.h"
 #include "picture_files.h"
 #include "rule_breaking.h"
+#include "unsplit_work.h"
 
 #include <QGuiApplication>
 
@@ -144,10 +145,13 @@ int main(int argc, char** argv)
 
     // Drawing SVG text needs Qt's fonts, which need its graphical application; the
     // other decoders do with the plain one, which starts in a fraction of the time.
-    // All work one after another, as the program runs helpers side by side. What Qt
-    // and the decoders would say on stderr the program says better, once, itself.
+    // All work one after another on one thread (unsplit_work.h; newer Qt splits pictures
+    // in a pool of its own, which its variable turns off), as the program runs helpers
+    // side by side. What Qt and the decoders would say on stderr the program says
+    // better, once, itself.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_NO_GUI_THREADPOOL", "1");
     int qtArgc = 1;
     const std::unique_ptr<QCoreApplication> application = PictureFile::needsFonts(arguments.suffix)
                                                               ? std::make_unique<QGuiApplication>(qtArgc, argv)
@@ -159,14 +163,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pimbola-import: %s\n", whyNot.c_str());
         end(protocol::kExitNotConfined);
     }
-    if (const char* attempt = std::getenv("PIMBOLA_IMPORT_HELPER_TEST"); attempt && arguments.suffix == u"misbehave") {
-        const bool brokeIt = reported(arguments.first, [&] {
-            if (!tryBreakingARule(attempt))
-                throw PictureError(Reason::Refused);
-        });
-        if (!brokeIt)
-            end(0);
-    }
-    makePages(arguments);
+    runUnsplit([&] {
+        if (const char* attempt = std::getenv("PIMBOLA_IMPORT_HELPER_TEST"); attempt && arguments.suffix == u"misbehave") {
+            const bool brokeIt = reported(arguments.first, [&] {
+                if (!tryBreakingARule(attempt))
+                    throw PictureError(Reason::Refused);
+            });
+            if (!brokeIt)
+                end(0);
+        }
+        makePages(arguments);
+    });
     end(0);
 }
