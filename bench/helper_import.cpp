@@ -6,8 +6,8 @@
 // Every figure is a median; the runs of the compared cases are interleaved.
 #include "import/helper_location.h"
 #include "import/importer.h"
-#include "import/page_making.h"
-#include "import/picture_files.h"
+#include "import/helper/page_making.h"
+#include "import/helper/picture_files.h"
 #include "raster/bmp_codec.h"
 #include "support/bytes.h"
 #include "support/import_helpers.h"

@@ -4,8 +4,8 @@
 // (2480 × 3508, JPEG), an A4 scan of a drawing with a black fill a fifth of its size
 // (the same size), and a colour picture of 3000 × 3000 (PNG: cartoons,
 // shading, gradients, soft shadows, dark colours), which takes the colour path.
-#include "import/page_making.h"
-#include "import/picture_files.h"
+#include "import/helper/page_making.h"
+#include "import/helper/picture_files.h"
 #include "lineart/line_art.h"
 #include "raster/bmp_codec.h"
 #include "ratio_reporter.h"

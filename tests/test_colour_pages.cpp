@@ -3,7 +3,7 @@
 // single click fills, never shared with an area of another colour; black stays black,
 // and no page is blank or a blot.
 #include "colourart/page_mask.h"
-#include "import/page_making.h"
+#include "import/helper/page_making.h"
 #include "lineart/line_art.h"
 #include "raster/fill.h"
 #include "support/colour_scenes.h"

@@ -1,7 +1,7 @@
 // Pictures become colouring pages: every area of a known drawing, however spoilt the
 // picture, must come out as one clean area that a single click fills.
 #include "import/importer.h"
-#include "import/page_making.h"
+#include "import/helper/page_making.h"
 #include "lineart/line_art.h"
 #include "raster/bmp_codec.h"
 #include "raster/error.h"

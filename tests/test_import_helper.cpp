@@ -1,8 +1,8 @@
 // The import helper's cell and its ending: a picture that makes its decoder misbehave
 // ends that picture only, and a cancelled import leaves no helper behind.
-#include "import/confinement.h"
+#include "import/helper/confinement.h"
 #include "import/importer.h"
-#include "import/unsplit_work.h"
+#include "import/helper/unsplit_work.h"
 #include "support/bytes.h"
 #include "support/import_helpers.h"
 #include "support/line_drawing.h"

@@ -1,6 +1,6 @@
 // Large pictures shrunk to the page's size a row at a time: each new pixel the average
 // of what it covers, in memory that does not grow with the picture's shape.
-#include "import/shrinking.h"
+#include "import/helper/shrinking.h"
 #include "support/resident_memory.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 // Descriptor 3 is the picture, 4 the pipe back. --count: first the file's page count.
 #include "confinement.h"
 #include "descriptor_device.h"
-#include "helper_protocol.h"
+#include "import/helper_protocol.h"
 #include "page_making.h"
 #include "picture_files.h"
 #include "rule_breaking.h"
