@@ -1,8 +1,9 @@
 // The import helper's cell and its ending: a picture that makes its decoder misbehave
 // ends that picture only, and a cancelled import leaves no helper behind.
-#include "import/helper/confinement.h"
-#include "import/importer.h"
 #include "import/helper/unsplit_work.h"
+#include "import/helper_location.h"
+#include "import/importer.h"
+#include "support/built_files.h"
 #include "support/bytes.h"
 #include "support/import_helpers.h"
 #include "support/line_drawing.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QScopeGuard>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -34,7 +36,6 @@ protected:
     QString in(const QString& name) const { return QString::fromStdString((dir.path() / name.toStdString()).string()); }
     QString pages() const { return in(QStringLiteral("pages")); }
     void SetUp() override { QDir().mkpath(pages()); }
-    void TearDown() override { ::unsetenv("PIMBOLA_IMPORT_HELPER_TEST"); }
 
     QString drawing(const QString& name) const
     {
@@ -52,9 +53,12 @@ protected:
 
 // Each way a decoder taken over by a hostile picture could reach out: refused, or the
 // helper ended on the spot; the picture is named with a clear reason, and the next one
-// still becomes a page.
+// still becomes a page. The helper's test build reads the attempt from the picture.
 TEST_F(ImportHelper, APictureThatMakesItsReaderMisbehaveFailsAloneWithAClearReason)
 {
+    importer::setHelperFolder(testing_support::builtHelperFolder(PIMBOLA_IMPORT_TEST_HELPER_DIR));
+    const auto shippedHelper = qScopeGuard(
+        [] { importer::setHelperFolder(testing_support::builtHelperFolder(PIMBOLA_IMPORT_HELPER_DIR)); });
     QDir().mkpath(in(QStringLiteral("home")));
     const QString privateFile = write(QStringLiteral("home/letter.txt"), "a family's own words");
     const QString planted = in(QStringLiteral("planted.txt"));
@@ -62,23 +66,22 @@ TEST_F(ImportHelper, APictureThatMakesItsReaderMisbehaveFailsAloneWithAClearReas
     const struct {
         std::string attempt;
         const char* reason;
-        bool needsLandlock = false, needsMemoryLimit = false;
+        bool needsMemoryLimit = false;
     } cases[] = {
-        {"read:" + privateFile.toStdString(), rule, true},
+        {"read:" + privateFile.toStdString(), rule},
         {"write:" + planted.toStdString(), rule},
         {"socket", rule},
         {"exec", rule},
         {"signal", rule},
-        {"allocate", "the picture needs more memory than a page may take", false, true},
+        {"allocate", "the picture needs more memory than a page may take", true},
         {"crash", "reading the picture failed (the picture may be damaged)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.attempt);
-        if ((c.needsLandlock && !importer::confinement::restrictsReading()) || (c.needsMemoryLimit && kSanitized))
+        if (c.needsMemoryLimit && kSanitized)
             continue;
-        ::setenv("PIMBOLA_IMPORT_HELPER_TEST", c.attempt.c_str(), 1);
         QDir(pages()).removeRecursively();
-        const QString evil = drawing(QStringLiteral("evil.misbehave"));
+        const QString evil = write(QStringLiteral("evil.misbehave"), QByteArray::fromStdString(c.attempt));
         const QString good = drawing(QStringLiteral("good.png"));
         const importer::Outcome outcome = importer::importFiles({evil, good}, pages());
         EXPECT_EQ(outcome.failures, QStringList{evil + QStringLiteral(": ") + QString::fromUtf8(c.reason)});

@@ -15,11 +15,14 @@ public:
     struct Ending {
         int exitCode = -1; // when it exited
         int signal = 0;    // when a signal ended it
+        QString said;      // the first line it wrote on stderr, cut short, as plain text
     };
 
     // Starts `program` with `arguments`; the picture as descriptor 3, the pipe's write
-    // end as 4, nothing else of this process's. Raises raster::Error with the system's
-    // reason when it cannot be started.
+    // end as 4, nothing else of this process's. Its stderr is a pipe of its own, never
+    // this process's (a file there would meet the helper's limit on file size), and
+    // its environment holds only what decoding reads. Raises raster::Error with the
+    // system's reason when it cannot be started.
     HelperProcess(const QString& program, const QStringList& arguments, int pictureFd);
     ~HelperProcess(); // ends it, if still running
     HelperProcess(const HelperProcess&) = delete;
@@ -34,8 +37,12 @@ public:
     Ending end(int graceMs = 0);
 
 private:
+    QString readWhatItSaid();
+
+    QString program_;
     pid_t pid_ = -1;
     int resultFd_ = -1;
+    int stderrFd_ = -1;
 };
 
 } // namespace importer

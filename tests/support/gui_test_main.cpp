@@ -4,6 +4,7 @@
 
 #ifdef PIMBOLA_IMPORT_HELPER_DIR
 #include "import/helper_location.h"
+#include "support/built_files.h"
 #endif
 
 int main(int argc, char** argv)
@@ -12,7 +13,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 #ifdef PIMBOLA_IMPORT_HELPER_DIR
-    importer::setHelperFolder(QStringLiteral(PIMBOLA_IMPORT_HELPER_DIR)); // the build folder's, as the program's
+    importer::setHelperFolder(testing_support::builtHelperFolder(PIMBOLA_IMPORT_HELPER_DIR)); // the build folder's, as the program's
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/built_files.h"
 #include "support/bytes.h"
 
 #include <QDir>
@@ -33,8 +34,8 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(images());
-        ASSERT_TRUE(QFile::copy(QStringLiteral(PIMBOLA_EXECUTABLE), folder() + QStringLiteral("/pimbola")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(PIMBOLA_IMPORT_HELPER), helper()));
+        ASSERT_TRUE(QFile::copy(builtFile(PIMBOLA_EXECUTABLE), folder() + QStringLiteral("/pimbola")));
+        ASSERT_TRUE(QFile::copy(builtFile(PIMBOLA_IMPORT_HELPER), helper()));
         env.remove(QStringLiteral("DISPLAY")); // a command needs no display
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));

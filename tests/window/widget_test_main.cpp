@@ -2,6 +2,7 @@
 // on Qt's offscreen platform with a screen larger than the main window.
 #include "app/application.h"
 #include "import/helper_location.h"
+#include "support/built_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toUtf8());
     }
     Application app(argc, argv);
-    importer::setHelperFolder(QStringLiteral(PIMBOLA_IMPORT_HELPER_DIR)); // the build folder's, as the program's
+    importer::setHelperFolder(testing_support::builtHelperFolder(PIMBOLA_IMPORT_HELPER_DIR)); // the build folder's, as the program's
     ::testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
     QFile::remove(config);

@@ -68,11 +68,6 @@ struct __attribute__((packed)) PathBeneath {
     std::int32_t parentFd;
 };
 
-int landlockVersion()
-{
-    return int(::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION));
-}
-
 std::string home(const char* variable, const char* fallback)
 {
     if (const char* value = std::getenv(variable); value && *value == '/')
@@ -115,12 +110,11 @@ void allowReading(int ruleset, std::uint64_t handled)
     }
 }
 
-// Returns whether the kernel took the rules; a kernel without Landlock leaves the
-// seccomp filter and the limits as the cell's walls.
-bool restrictFiles()
+// Returns whether the kernel took the rules of `version`; where it did not, the seccomp
+// filter refuses opening any file.
+bool restrictFiles(int version)
 {
-    const int version = landlockVersion();
-    if (version < 1)
+    if (!landlockWallsFiles(version))
         return false;
     RulesetAttr attr{kFsRightsV1, 0, 0};
     if (version >= 2)
@@ -152,8 +146,7 @@ constexpr int kAllowed[] = {
     SCMP_SYS(read), SCMP_SYS(pread64), SCMP_SYS(readv), SCMP_SYS(preadv), SCMP_SYS(write), SCMP_SYS(writev),
     SCMP_SYS(lseek), SCMP_SYS(close), SCMP_SYS(fstat), SCMP_SYS(newfstatat), SCMP_SYS(statx), SCMP_SYS(stat),
     SCMP_SYS(lstat), SCMP_SYS(fstatfs), SCMP_SYS(statfs), SCMP_SYS(getdents64), SCMP_SYS(readlink),
-    SCMP_SYS(readlinkat), SCMP_SYS(access), SCMP_SYS(faccessat), SCMP_SYS(faccessat2), SCMP_SYS(fcntl),
-    SCMP_SYS(dup), SCMP_SYS(flock), SCMP_SYS(fadvise64), SCMP_SYS(getcwd),
+    SCMP_SYS(readlinkat), SCMP_SYS(access), SCMP_SYS(faccessat), SCMP_SYS(faccessat2), SCMP_SYS(dup), SCMP_SYS(flock), SCMP_SYS(fadvise64), SCMP_SYS(getcwd),
     // a pipe within the process: the sanitizers test whether memory can be read with one
     SCMP_SYS(pipe2),
     // memory
@@ -185,7 +178,17 @@ constexpr int kFatal[] = {
 // O_TMPFILE includes O_DIRECTORY, which reading a folder needs: only its own bit counts.
 constexpr std::uint64_t kWriting = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC | O_APPEND | (O_TMPFILE & ~O_DIRECTORY);
 
-bool filterSystemCalls()
+// The fcntl commands decoding and the runtimes use. Left out, above all: F_SETOWN,
+// F_SETOWN_EX and F_SETSIG, which with O_ASYNC make the kernel signal any process a
+// descriptor's owner names; F_SETLEASE and F_NOTIFY, which signal too.
+constexpr int kFcntlCommands[] = {
+    F_DUPFD, F_DUPFD_CLOEXEC, F_GETFD, F_SETFD, F_GETFL, F_GETLK, F_SETLK, F_SETLKW,
+    F_OFD_GETLK, F_OFD_SETLK, F_OFD_SETLKW, F_GETOWN, F_GET_SEALS, F_GETPIPE_SZ,
+};
+
+// No ioctl at all: among them FIOSETOWN, SIOCSPGRP and FIOASYNC, the same road to
+// signals as fcntl's; and isatty() takes a refusal for "not a terminal".
+bool filterSystemCalls(bool mayOpenFiles)
 {
     scmp_filter_ctx filter = seccomp_init(SCMP_ACT_ERRNO(EPERM)); // anything else is refused
     if (!filter)
@@ -197,9 +200,18 @@ bool filterSystemCalls()
         ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, call, 0) == 0;
     for (int call : kFatal)
         ok = ok && seccomp_rule_add(filter, kill, call, 0) == 0;
-    // Files for reading only: opening one for writing is refused.
-    ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(openat), 1, SCMP_A2(SCMP_CMP_MASKED_EQ, kWriting, 0)) == 0;
-    ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(open), 1, SCMP_A1(SCMP_CMP_MASKED_EQ, kWriting, 0)) == 0;
+    for (const int command : kFcntlCommands)
+        ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(fcntl), 1, SCMP_A1(SCMP_CMP_EQ, std::uint64_t(command))) == 0;
+    ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(fcntl), 2, SCMP_A1(SCMP_CMP_EQ, std::uint64_t(F_SETFL)),
+                                SCMP_A2(SCMP_CMP_MASKED_EQ, std::uint64_t(O_ASYNC), 0)) == 0;
+    // Files for reading only, where Landlock walls them in; none at all where it does not.
+    if (mayOpenFiles) {
+        ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(openat), 1, SCMP_A2(SCMP_CMP_MASKED_EQ, kWriting, 0)) == 0;
+        ok = ok && seccomp_rule_add(filter, SCMP_ACT_ALLOW, SCMP_SYS(open), 1, SCMP_A1(SCMP_CMP_MASKED_EQ, kWriting, 0)) == 0;
+    } else {
+        for (const int call : {SCMP_SYS(open), SCMP_SYS(openat)})
+            ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(EACCES), call, 0) == 0;
+    }
     // openat2 hides its flags in a structure: callers fall back to openat.
     ok = ok && seccomp_rule_add(filter, SCMP_ACT_ERRNO(ENOSYS), SCMP_SYS(openat2), 0) == 0;
     // Threads, never processes; clone3 hides its flags too, and the C library then
@@ -225,12 +237,12 @@ bool filterSystemCalls()
 
 } // namespace
 
-bool restrictsReading()
+int kernelLandlockVersion()
 {
-    return landlockVersion() >= 1;
+    return std::max(0, int(::syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION)));
 }
 
-bool enter(const Limits& limits, std::string& whyNot)
+bool enter(const Limits& limits, int landlockVersion, std::string& whyNot)
 {
     if (!limitResources(limits)) {
         whyNot = std::string("cannot limit its resources: ") + std::strerror(errno);
@@ -240,8 +252,8 @@ bool enter(const Limits& limits, std::string& whyNot)
         whyNot = std::string("cannot give up new privileges: ") + std::strerror(errno);
         return false;
     }
-    restrictFiles();
-    if (!filterSystemCalls()) {
+    const bool walledByLandlock = restrictFiles(std::min(landlockVersion, kernelLandlockVersion()));
+    if (!filterSystemCalls(walledByLandlock)) {
         whyNot = "the kernel takes no seccomp filter";
         return false;
     }

@@ -9,15 +9,19 @@
 #include "confinement.h"
 #include "descriptor_device.h"
 #include "import/helper_protocol.h"
+#include "opened_first.h"
 #include "page_making.h"
 #include "picture_files.h"
-#include "rule_breaking.h"
 #include "unsplit_work.h"
+#ifdef PIMBOLA_RULE_BREAKING
+#include "rule_breaking.h"
+#endif
 
 #include <QGuiApplication>
 
 #include <opencv2/core/utility.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +42,7 @@ struct Arguments {
     int first = 0, pages = 0, side = 0;
     unsigned long cpuSeconds = 0;
     QString suffix;
+    int landlockVersion = confinement::kernelLandlockVersion();
 };
 
 bool parse(int argc, char** argv, Arguments& a)
@@ -63,6 +68,10 @@ bool parse(int argc, char** argv, Arguments& a)
             a.side = std::atoi(value);
         else if (option == "--cpu-seconds")
             a.cpuSeconds = std::strtoul(value, nullptr, 10);
+#ifdef PIMBOLA_RULE_BREAKING
+        else if (option == "--landlock-version") // the cell as an older kernel gives it
+            a.landlockVersion = std::min(a.landlockVersion, std::atoi(value));
+#endif
         else
             return false;
     }
@@ -158,20 +167,24 @@ int main(int argc, char** argv)
                                                               : std::make_unique<QCoreApplication>(qtArgc, argv);
     cv::setNumThreads(0);
 
+    if (!confinement::landlockWallsFiles(arguments.landlockVersion))
+        openWhatDecodingNeeds(PictureFile::needsFonts(arguments.suffix));
     std::string whyNot;
-    if (!confinement::enter({.cpuSeconds = arguments.cpuSeconds}, whyNot)) {
+    if (!confinement::enter({.cpuSeconds = arguments.cpuSeconds}, arguments.landlockVersion, whyNot)) {
         std::fprintf(stderr, "pimbola-import: %s\n", whyNot.c_str());
         end(protocol::kExitNotConfined);
     }
     runUnsplit([&] {
-        if (const char* attempt = std::getenv("PIMBOLA_IMPORT_HELPER_TEST"); attempt && arguments.suffix == u"misbehave") {
+#ifdef PIMBOLA_RULE_BREAKING
+        if (arguments.suffix == u"misbehave") {
             const bool brokeIt = reported(arguments.first, [&] {
-                if (!tryBreakingARule(attempt))
+                if (!tryBreakingARule(protocol::kPictureFd))
                     throw PictureError(Reason::Refused);
             });
             if (!brokeIt)
                 end(0);
         }
+#endif
         makePages(arguments);
     });
     end(0);
