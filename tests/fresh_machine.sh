@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The README's two commands on a brand-new Debian 12: a minimal system tree (the base
 # system and git, from this machine's own apt sources), this checkout's HEAD cloned into
-# it, and there, as root with no display: `scripts/run` must build the program, which
+# root's home in it, and there, as root with no display: `scripts/run` must build the program, which
 # then starts offscreen and stays up; then `scripts/test` runs in full. The tree lives
 # in /tmp; whatever is mounted in it is unmounted, and it is removed, on every way out.
 # Usage: tests/fresh_machine.sh   (as root; needs mmdebstrap)
@@ -70,8 +70,10 @@ done
 
 echo "== a minimal Debian 12 system tree in $tree"
 mmdebstrap --quiet --variant=minbase --include=git bookworm "$tree" "${sources[@]}"
-# Where the project lives inside the tree, as a newcomer's checkout would.
-checkout=usr/src/pimbola
+# Where the project lives inside the tree, as a newcomer's checkout would: root's
+# home, a folder no other user can enter, so that every test that runs as another
+# user shows it needs nothing of the checkout's.
+checkout=root/pimbola
 git clone --quiet --no-hardlinks "$PWD" "$tree/$checkout"
 
 # A system's root is a mount of its own, which tests that make mount namespaces (the
