@@ -4,6 +4,8 @@
 // program or another process, no file outside what decoding reads is opened; and
 // pictures still become pages.
 #include "import/helper/confinement.h"
+#include "import/helper_location.h"
+#include "import/importer.h"
 #include "import/helper_process.h"
 #include "import/helper_protocol.h"
 #include "lineart/line_art.h"
@@ -210,6 +212,32 @@ TEST_F(Confinement, PicturesBecomePagesAtAnyLandlockVersion)
             const CellRun run = runInCell(version, picture);
             EXPECT_TRUE(run.madeAPage()) << "ended with " << run.ending.exitCode << ", signal " << run.ending.signal;
         }
+}
+
+// A helper that cannot shut itself in (a kernel without seccomp) decodes nothing; the
+// import says so once, in the window's language, not once for every picture.
+TEST_F(Confinement, AHelperThatCannotShutItselfInIsSaidOnceAndNothingIsMade)
+{
+    QDir().mkpath(in(QStringLiteral("helper")));
+    const QString standIn = write(QStringLiteral("helper/pimbola-import"),
+                                  "#!/bin/sh\necho 'pimbola-import: the kernel takes no seccomp filter' >&2\nexit 3\n");
+    ASSERT_TRUE(QFile::setPermissions(standIn, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    importer::setHelperFolder(in(QStringLiteral("helper")));
+    const auto shippedHelper = qScopeGuard(
+        [] { importer::setHelperFolder(testing_support::builtHelperFolder(PIMBOLA_IMPORT_HELPER_DIR)); });
+    QStringList pictures;
+    for (const char* name : {"cat.png", "dog.png", "cow.png"}) {
+        pictures << in(QString::fromLatin1(name));
+        ASSERT_TRUE(testing_support::spoiltPicture({.width = 300, .lineWidth = 4}).save(pictures.back(), "PNG"));
+    }
+    const QString pages = in(QStringLiteral("pages"));
+
+    const importer::Outcome outcome = importer::importFiles(pictures, pages);
+    EXPECT_EQ(outcome.failures, QStringList{QStringLiteral("Картинки нельзя сделать страницами: на этом компьютере помощник, "
+                                                           "который читает картинки, не может закрыться от файлов семьи и "
+                                                           "других программ, а без этого читать их небезопасно.")});
+    EXPECT_TRUE(outcome.written.isEmpty());
+    EXPECT_TRUE(QDir(pages).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
 
 // The helper starts with only what decoding reads of the environment: nothing the

@@ -99,8 +99,6 @@ QString endingText(const HelperProcess::Ending& ending)
         return msg::text(msg::kBrokeARule);
     if (ending.signal == SIGXCPU)
         return msg::text(msg::kTookTooLong);
-    if (ending.exitCode == protocol::kExitNotConfined)
-        return msg::text(msg::kNotConfined);
     return msg::text(msg::kCrashed);
 }
 
@@ -166,7 +164,7 @@ public:
     bool makeNextPage(Outcome& outcome) noexcept override
     {
         if (cancelled_ || !counted())
-            return false;
+            return saidNotConfined(outcome);
         while (next_ < sources_.size() && page_ >= sources_[next_].count) {
             sources_[next_].file.close(); // done with
             ++next_;
@@ -179,7 +177,7 @@ public:
         const int page = page_;
         const bool ready = !source.file.refusal().isEmpty() || pump([&] { return source.results.count(page) > 0; });
         if (!ready)
-            return false;
+            return saidNotConfined(outcome);
         ++page_;
         if (!source.file.refusal().isEmpty()) {
             outcome.failures << msg::text(msg::kFileFailed).arg(path, source.file.refusal());
@@ -233,6 +231,17 @@ private:
         bool broken = false;   // whether it broke the order agreed
         protocol::Reader reader{lineart::kPageSide};
     };
+
+    // A helper that cannot shut itself in decodes nothing, and none after it could:
+    // the import ends, and says so once, alone. False once said, or when it need not be.
+    bool saidNotConfined(Outcome& outcome)
+    {
+        if (!notConfined_ || toldNotConfined_)
+            return false;
+        toldNotConfined_ = true;
+        outcome.failures << msg::text(msg::kNotConfined);
+        return true;
+    }
 
     // ---- The work list ----
 
@@ -432,6 +441,11 @@ private:
         const HelperProcess::Ending end = r->process->end(graceful ? kEndingGraceMs : 0);
         if (cancelled_)
             return;
+        if (graceful && end.exitCode == protocol::kExitNotConfined) {
+            notConfined_ = true;
+            cancel();
+            return;
+        }
         const QString how = graceful ? endingText(end) : msg::text(msg::kCrashed);
         if (r->task.count && !r->counted) {
             sources_[std::size_t(r->task.source)].count = 1;
@@ -468,6 +482,7 @@ private:
     std::size_t next_ = 0; // the source and page to be published next
     int page_ = 0;
     std::atomic<bool> cancelled_ = false;
+    bool notConfined_ = false, toldNotConfined_ = false;
     std::mutex liveMutex_;
     std::vector<pid_t> live_; // helpers that cancel() may end from another thread
     int wake_[2] = {-1, -1};  // cancel() wakes the wait for helpers

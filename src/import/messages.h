@@ -32,8 +32,10 @@ inline constexpr const char* kBrokeARule =
 inline constexpr const char* kCrashed = "reading the picture failed (the picture may be damaged)";
 inline constexpr const char* kTookTooLong = "reading the picture took too long, and was stopped";
 inline constexpr const char* kCannotStartHelper = "cannot start %1: %2";
+// Said once for the whole import, alone, in the window's language: no picture is read.
 inline constexpr const char* kNotConfined =
-    "pictures cannot be read safely on this system: the import helper cannot shut itself in";
+    "Картинки нельзя сделать страницами: на этом компьютере помощник, который читает картинки, "
+    "не может закрыться от файлов семьи и других программ, а без этого читать их небезопасно.";
 inline constexpr const char* kFileFailed = "%1: %2";
 inline constexpr const char* kCannotMakeFolder = "cannot make the folder %1: %2";
 inline constexpr const char* kCannotWriteIntoFolder = "cannot write into the folder %1: %2";
