@@ -193,8 +193,10 @@ HelperProcess::Ending HelperProcess::end(int graceMs)
     else if (WIFSIGNALED(status))
         ending.signal = WTERMSIG(status);
     ending.said = readWhatItSaid();
-    if (!ending.said.isEmpty() && ending.exitCode != 0)
-        qWarning("%s: %s", qUtf8Printable(QFileInfo(program_).fileName()), qUtf8Printable(ending.said));
+    if (!ending.said.isEmpty() && ending.exitCode != 0) { // a log line, named by who said it
+        const QString name = QFileInfo(program_).fileName() + QStringLiteral(": ");
+        qWarning("%s", qUtf8Printable(ending.said.startsWith(name) ? ending.said : name + ending.said));
+    }
     return ending;
 }
 
