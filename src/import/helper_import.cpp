@@ -53,6 +53,12 @@ HelperImport::HelperImport(const QStringList& files, const QString& folder, cons
 HelperImport::~HelperImport()
 {
     cancel();
+    endHelpers();
+}
+
+// Reaps every helper, each ended at once when the job was cancelled.
+void HelperImport::endHelpers()
+{
     while (!running_.empty())
         finish(running_.front().get());
 }
@@ -78,7 +84,11 @@ int HelperImport::pageCount() noexcept
 
 bool HelperImport::makeNextPage(Outcome& outcome) noexcept
 {
-    if (cancelled_ || pageCount() == 0)
+    if (cancelled_) {
+        endHelpers();
+        return false;
+    }
+    if (pageCount() == 0)
         return false;
     while (next_ < sources_.size() && page_ >= sources_[next_].count) {
         sources_[next_].file.close(); // done with
@@ -110,8 +120,10 @@ bool HelperImport::makeNextPage(Outcome& outcome) noexcept
     try {
         NewPagesFolder::PendingPage pending =
             folder_.write(raster::encodeBmp(lineart::pageOfPackedMask(result.mask.data(), result.width, result.height)));
-        if (cancelled_)
+        if (cancelled_) {
+            endHelpers();
             return false; // the page in progress leaves nothing
+        }
         outcome.written << folder_.publish(std::move(pending), pageName(path, page, source.count));
     } catch (const std::exception& e) {
         outcome.failures << msg::text(msg::kFileFailed).arg(path, msg::reasonOf(e));
@@ -183,8 +195,7 @@ bool HelperImport::pump(Ready ready)
 {
     while (!ready()) {
         if (cancelled_) {
-            while (!running_.empty()) // ended by cancel(): reaped here
-                finish(running_.front().get());
+            endHelpers();
             return false;
         }
         startHelpers();

@@ -58,6 +58,7 @@ private:
     void waitForHelpers();
     bool take(RunningHelper& r, const protocol::Message& m);
     void finish(RunningHelper* ending);
+    void endHelpers();
     void failPages(const Task& task, int from, const QString& reason);
 
     NewPagesFolder folder_;
