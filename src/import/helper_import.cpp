@@ -104,7 +104,10 @@ bool HelperImport::makeNextPage(Outcome& outcome) noexcept
         outcome.failures << msg::text(msg::kFileFailed).arg(path, source.file.refusal());
         return true;
     }
-    if (!pump([&] { return source.results.count(page) > 0; })) {
+    if (!pump([&] {
+            const auto made = source.results.find(page);
+            return made != source.results.end() && made->second.confirmed;
+        })) {
         if (cancelled_)
             return false;
         // Nothing left could make it: the page fails, and the others still come.
@@ -272,7 +275,7 @@ void HelperImport::waitForHelpers()
     for (std::size_t i = 1; i < fds.size(); ++i) {
         RunningHelper& r = *running_[i - 1];
         if (fds[i].revents)
-            r.read([&](const protocol::Message& m) { return take(r, m); });
+            r.read([&](HelperOrder::Step step, const protocol::Message& m) { take(r.task(), step, m); });
         if (r.state() == RunningHelper::State::Working && r.deadline().passed())
             r.endAsTooLong();
         if (r.state() != RunningHelper::State::Working)
@@ -282,43 +285,38 @@ void HelperImport::waitForHelpers()
         finish(r);
 }
 
-// One message from a helper; false when it breaks the order agreed.
-bool HelperImport::take(RunningHelper& r, const protocol::Message& m)
+// One message from a helper, in the order agreed.
+void HelperImport::take(const Task& task, HelperOrder::Step step, const protocol::Message& m)
 {
-    const Task& task = r.task();
     Source& source = sources_[std::size_t(task.source)];
-    if (m.kind == protocol::Kind::Progress)
-        return true;
-    if (m.kind == protocol::Kind::Count) {
-        if (!task.count || r.counted)
-            return false;
-        r.counted = true;
+    switch (step) {
+    case HelperOrder::Step::Counted:
         setCount(task.source, int(m.pageCount));
-        return true;
-    }
-    if (task.count && !r.counted) {
-        // The file could not be opened to be counted: one step that fails.
-        if (m.kind != protocol::Kind::Failure || m.page != 0)
-            return false;
-        r.counted = true;
+        break;
+    case HelperOrder::Step::CountFailed:
         source.count = 1;
         source.results[0].failure = failureText(m);
-        return true;
+        break;
+    case HelperOrder::Step::PageDone: {
+        const int page = int(m.page);
+        if (m.kind == protocol::Kind::Failure)
+            source.results[page].failure = failureText(m);
+        else
+            source.results[page] = {int(m.width), int(m.height), m.mask, {}, false};
+        if (const auto before = source.results.find(page - 1); page > task.first && before != source.results.end())
+            before->second.confirmed = true;
+        break;
     }
-    if (m.page != std::uint32_t(r.next) || r.next >= task.end())
-        return false;
-    PageResult& result = source.results[r.next++];
-    if (m.kind == protocol::Kind::Failure)
-        result.failure = failureText(m);
-    else
-        result = {int(m.width), int(m.height), m.mask, {}};
-    return true;
+    case HelperOrder::Step::Working:
+    case HelperOrder::Step::Broken:
+        break;
+    }
 }
 
-// The helper has ended, or is ended now. Of the pages it did not send, the first fails
-// with how it ended and the others go to a new helper; when it took too long, they all
-// fail, as the next would wait as long. What a helper that broke the rules sent is
-// dropped: its pages not yet published fail.
+// The helper has ended, or is ended now. The pages it sent are kept, but for one that
+// waited for its confirmation from a helper that then broke the rules. Of the pages it
+// did not send, the first fails with how it ended and the others go to a new helper;
+// when it took too long, they all fail, as the next would wait as long.
 void HelperImport::finish(RunningHelper* ending)
 {
     const auto slot = std::find_if(running_.begin(), running_.end(), [&](const auto& p) { return p.get() == ending; });
@@ -334,30 +332,34 @@ void HelperImport::finish(RunningHelper* ending)
     if (cancelled_)
         return;
     const Task& task = r->task();
+    const int next = r->order().next();
     Source& source = sources_[std::size_t(task.source)];
     QString how = endingText(end);
-    if (state == RunningHelper::State::Broken) {
+    if (state == RunningHelper::State::Broken)
         how = msg::text(msg::kCrashed);
-        for (int page = task.first; page < r->next; ++page)
-            if (const auto made = source.results.find(page); made != source.results.end())
-                made->second = {0, 0, {}, how};
-    } else if (state == RunningHelper::State::TooLong) {
+    else if (state == RunningHelper::State::TooLong)
         how = msg::text(msg::kTookTooLong);
-    }
-    if (task.count && !r->counted) {
+    for (int page = task.first; page < next; ++page)
+        if (const auto made = source.results.find(page); made != source.results.end() && !made->second.confirmed) {
+            if (state == RunningHelper::State::Broken)
+                made->second = {0, 0, {}, how, true};
+            else
+                made->second.confirmed = true;
+        }
+    if (task.count && !r->order().counted()) {
         source.count = 1;
         source.results[0].failure = how;
         return;
     }
-    if (r->next >= task.end())
+    if (next >= task.end())
         return;
     if (state == RunningHelper::State::TooLong) {
-        failPages(task, r->next, how);
+        failPages(task, next, how);
         return;
     }
-    source.results[r->next].failure = how;
-    if (r->next + 1 < task.end())
-        queue({{task.source, r->next + 1, task.end() - r->next - 1, false}});
+    source.results[next].failure = how;
+    if (next + 1 < task.end())
+        queue({{task.source, next + 1, task.end() - next - 1, false}});
 }
 
 // Pages [from, task's end) fail with `reason`; a count that was asked for, the file.

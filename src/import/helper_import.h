@@ -31,11 +31,14 @@ public:
     void cancel() noexcept override;
 
 private:
-    // A page made by a helper, or why it was not.
+    // A page made by a helper, or why it was not. A mask is published only once the
+    // helper went on to the next page or ended cleanly: a helper that breaks the rules
+    // right after it loses the page with it.
     struct PageResult {
         int width = 0, height = 0;
         std::vector<std::uint8_t> mask;
         QString failure;
+        bool confirmed = true;
     };
 
     struct Source {
@@ -56,7 +59,7 @@ private:
     void startHelpers();
     void start(const Task& task);
     void waitForHelpers();
-    bool take(RunningHelper& r, const protocol::Message& m);
+    void take(const Task& task, HelperOrder::Step step, const protocol::Message& m);
     void finish(RunningHelper* ending);
     void endHelpers();
     void failPages(const Task& task, int from, const QString& reason);

@@ -13,11 +13,11 @@ constexpr std::size_t kReadBytes = 64 * 1024;
 } // namespace
 
 RunningHelper::RunningHelper(const Task& task, std::unique_ptr<HelperProcess> process, int side)
-    : next(task.first), task_(task), process_(std::move(process)), reader_(side), deadline_(task.pages)
+    : order_(task), process_(std::move(process)), reader_(side), deadline_(task.pages)
 {
 }
 
-void RunningHelper::read(const std::function<bool(const protocol::Message&)>& take)
+void RunningHelper::read(const std::function<void(HelperOrder::Step, const protocol::Message&)>& take)
 {
     std::vector<std::uint8_t> bytes(kReadBytes);
     while (state_ == State::Working) {
@@ -33,11 +33,14 @@ void RunningHelper::read(const std::function<bool(const protocol::Message&)>& ta
         }
         deadline_.heard();
         reader_.append(bytes.data(), std::size_t(n));
-        while (const std::optional<protocol::Message> message = reader_.next())
-            if (!take(*message)) {
+        while (const std::optional<protocol::Message> message = reader_.next()) {
+            const HelperOrder::Step step = order_.take(*message);
+            if (step == HelperOrder::Step::Broken) {
                 state_ = State::Broken;
                 return;
             }
+            take(step, *message);
+        }
         if (reader_.broken())
             state_ = State::Broken;
     }

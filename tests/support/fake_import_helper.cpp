@@ -22,6 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sched.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 #include <vector>
 
@@ -74,6 +76,14 @@ std::vector<std::uint8_t> wire(const Message& m, std::uint32_t payloadBytes)
     return bytes;
 }
 
+// Until the program has read all that was sent: what comes next arrives apart.
+void waitUntilRead()
+{
+    int unread = 1;
+    while (::ioctl(kResultFd, FIONREAD, &unread) == 0 && unread > 0)
+        ::sched_yield();
+}
+
 void write(const std::vector<std::uint8_t>& bytes, std::size_t size)
 {
     [[maybe_unused]] const ssize_t n = ::write(kResultFd, bytes.data(), size);
@@ -112,6 +122,7 @@ int main(int argc, char** argv)
         send(kResultFd, m);
     } else if (what == "more-pages") {
         send(kResultFd, page(first));
+        waitUntilRead();
         send(kResultFd, page(first + 1));
     } else if (what == "garbage") {
         std::vector<std::uint8_t> bytes(200);
@@ -120,6 +131,7 @@ int main(int argc, char** argv)
         write(bytes, bytes.size());
     } else if (what == "after-end") {
         send(kResultFd, page(first));
+        waitUntilRead();
         send(kResultFd, {.kind = Kind::Failure, .page = std::uint32_t(first), .reason = Reason::Damaged});
     } else if (what == "cut-page") {
         write(good, sizeof(Header) + page(first).mask.size() / 2);
