@@ -104,6 +104,7 @@ TEST_F(HelperBoundary, AHelperThatStallsInAPdfKeepsItsPagesAndTheRestGoOn)
 TEST_F(HelperBoundary, ACancelledImportOfALongPdfLeavesNoHelper)
 {
     importer::setHelperFolder(QStringLiteral(PIMBOLA_IMPORT_HELPER_DIR));
+    importer::setHelperLimitsForTests({}); // the real helper's pages take their time under the sanitizers
     const QString book = in(QStringLiteral("book.pdf"));
     ASSERT_TRUE(testing_support::writePdf(book, QSizeF(1000, 750), 200, [](QPainter& p, int) {
         testing_support::paintDrawing(p, {.lineWidth = 4});
