@@ -5,7 +5,7 @@
 #include "import/helper_deadline.h"
 #include "import/helper_location.h"
 #include "import/importer.h"
-#include "support/bytes.h"
+#include "support/import_folder.h"
 #include "support/import_helpers.h"
 #include "support/line_drawing.h"
 
@@ -22,15 +22,11 @@ using namespace std::chrono_literals;
 constexpr const char* kFailed = "reading the picture failed (the picture may be damaged)";
 constexpr const char* kTooLong = "reading the picture took too long, and was stopped";
 
-class HelperBoundary : public ::testing::Test {
+class HelperBoundary : public testing_support::ImportFolderTest {
 protected:
-    testing_support::TempDir dir;
-    QString in(const QString& name) const { return QString::fromStdString((dir.path() / name.toStdString()).string()); }
-    QString pages() const { return in(QStringLiteral("pages")); }
-
     void SetUp() override
     {
-        QDir().mkpath(pages());
+        ImportFolderTest::SetUp();
         QDir().mkpath(in(QStringLiteral("fake")));
         ASSERT_TRUE(QFile::link(QStringLiteral(PIMBOLA_FAKE_IMPORT_HELPER), in(QStringLiteral("fake/pimbola-import"))));
         importer::setHelperFolder(in(QStringLiteral("fake")));
@@ -45,13 +41,7 @@ protected:
     }
 
     // A file whose bytes tell the stand-in what to do.
-    QString picture(const QString& name, const QByteArray& script) const
-    {
-        QFile f(in(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(script);
-        return f.fileName();
-    }
+    QString picture(const QString& name, const QByteArray& script) const { return write(name, script); }
     QStringList inPagesFolder() const
     {
         return QDir(pages()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);

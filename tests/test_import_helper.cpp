@@ -4,6 +4,7 @@
 #include "import/importer.h"
 #include "import/helper/unsplit_work.h"
 #include "support/bytes.h"
+#include "support/import_folder.h"
 #include "support/import_helpers.h"
 #include "support/line_drawing.h"
 
@@ -50,25 +51,14 @@ constexpr bool kSanitized = true; // the sanitizers' own reservations rule out a
 constexpr bool kSanitized = false;
 #endif
 
-class ImportHelper : public ::testing::Test {
+class ImportHelper : public testing_support::ImportFolderTest {
 protected:
-    testing_support::TempDir dir;
-    QString in(const QString& name) const { return QString::fromStdString((dir.path() / name.toStdString()).string()); }
-    QString pages() const { return in(QStringLiteral("pages")); }
-    void SetUp() override { QDir().mkpath(pages()); }
     void TearDown() override { ::unsetenv("PIMBOLA_IMPORT_HELPER_TEST"); }
 
     QString drawing(const QString& name) const
     {
         EXPECT_TRUE(testing_support::spoiltPicture({.width = 600, .lineWidth = 4}).save(in(name), "PNG"));
         return in(name);
-    }
-    QString write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile f(in(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
     }
 };
 
