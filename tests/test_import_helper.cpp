@@ -1,6 +1,7 @@
 // The import helper's cell and its ending: a picture that makes its decoder misbehave
 // ends that picture only, and a cancelled import leaves no helper behind.
 #include "import/helper/confinement.h"
+#include "import/helper_deadline.h"
 #include "import/importer.h"
 #include "import/helper/unsplit_work.h"
 #include "support/bytes.h"
@@ -44,6 +45,8 @@ long cpuTicks(pid_t pid)
 }
 // A tenth of a second's drawing, at Linux's 100 ticks a second.
 constexpr long kWellInsideTicks = 10;
+// Two and a half seconds' drawing: more than twice the silence a test allows.
+constexpr long kSeveralSilences = 250;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true; // the sanitizers' own reservations rule out a limit on address space
@@ -53,7 +56,11 @@ constexpr bool kSanitized = false;
 
 class ImportHelper : public testing_support::ImportFolderTest {
 protected:
-    void TearDown() override { ::unsetenv("PIMBOLA_IMPORT_HELPER_TEST"); }
+    void TearDown() override
+    {
+        ::unsetenv("PIMBOLA_IMPORT_HELPER_TEST");
+        importer::setHelperLimitsForTests({});
+    }
 
     QString drawing(const QString& name) const
     {
@@ -131,6 +138,36 @@ TEST_F(ImportHelper, ACancelEndsAHelperThatIsDrawingAtOnceAndKeepsWhatWasMade)
     EXPECT_EQ(outcome.written, QStringList{pages() + QStringLiteral("/first.bmp")});
     EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(u'\n').toStdString();
     EXPECT_EQ(QDir(pages()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("first.bmp")});
+}
+
+// A helper busy drawing one long page sends nothing of the page for a long while, but
+// tells the program it is at work: it is not ended as one that fell silent.
+TEST_F(ImportHelper, AHelperAtWorkOnALongPageIsNotTakenForASilentOne)
+{
+    using namespace std::chrono_literals;
+    importer::setHelperLimitsForTests({.silence = 1s});
+    const QString heavy = write(QStringLiteral("heavy.svg"), testing_support::heavySvg());
+    const std::unique_ptr<importer::ImportJob> job = importer::startImport({heavy}, pages(), {}, 1);
+    importer::Outcome outcome;
+    std::thread making([&] {
+        while (job->makeNextPage(outcome)) {
+        }
+    });
+    pid_t helper = 0;
+    while (helper == 0) {
+        const std::vector<pid_t> helpers = testing_support::importHelpers();
+        helper = helpers.empty() ? 0 : helpers.front();
+    }
+    const auto stillThere = [&] {
+        const std::vector<pid_t> helpers = testing_support::importHelpers();
+        return std::find(helpers.begin(), helpers.end(), helper) != helpers.end();
+    };
+    while (stillThere() && cpuTicks(helper) < kSeveralSilences)
+        std::this_thread::yield();
+    EXPECT_TRUE(stillThere()) << "ended while at work";
+    job->cancel();
+    making.join();
+    EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(u'\n').toStdString();
 }
 
 // Qt splits a large picture's conversion and scaling across a thread per core; work

@@ -24,7 +24,7 @@ inline constexpr int kEndingGraceMs = 1000;
 inline constexpr long kMaxBaseBytes = 200;
 
 // When a helper is ended as taking too long (HelperDeadline). A helper at work tells
-// the program so every second (its CPU time grew), so silence means it waits on
+// the program so four times a second (its CPU time grew; helper/heartbeat.h), so silence means it waits on
 // something that will not come; the whole-file limit is twice the CPU limit, for a
 // machine busy with other work.
 struct HelperLimits {

@@ -9,8 +9,9 @@ namespace importer::heartbeat {
 
 namespace {
 
-// A beat a second, well inside the program's 20 s of silence even on a busy machine.
-constexpr int kBeatMs = 1000;
+// Four beats a second: well inside the program's 20 s of silence on a busy machine, and
+// inside the second that the tests allow.
+constexpr int kBeatMs = 250;
 // CPU time a beat must see spent to count as work: more than the beat itself takes.
 constexpr long kWorkingCpuNs = 2'000'000;
 
