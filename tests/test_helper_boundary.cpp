@@ -116,4 +116,23 @@ TEST_F(HelperBoundary, ACancelledImportOfALongPdfLeavesNoHelper)
     EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(u'\n').toStdString();
 }
 
+// The real helper outlives the thread that started it: it ends with the program, not
+// with that thread.
+TEST_F(HelperBoundary, AHelperGoesOnAfterTheThreadThatStartedItEnded)
+{
+    importer::setHelperFolder(QStringLiteral(PIMBOLA_IMPORT_HELPER_DIR));
+    importer::setHelperLimitsForTests({});
+    const QString book = in(QStringLiteral("book.pdf"));
+    ASSERT_TRUE(testing_support::writePdf(book, QSizeF(1000, 750), 10, [](QPainter& p, int) {
+        testing_support::paintDrawing(p, {.lineWidth = 4});
+    }));
+    const std::unique_ptr<importer::ImportJob> job = importer::startImport({book}, pages(), {}, 1);
+    importer::Outcome outcome;
+    std::thread([&] { EXPECT_TRUE(job->makeNextPage(outcome)); }).join(); // its helper makes pages 1 to 5
+    while (job->makeNextPage(outcome)) {
+    }
+    EXPECT_EQ(outcome.written.size(), 10);
+    EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(u'\n').toStdString();
+}
+
 } // namespace
