@@ -1,5 +1,8 @@
 #include "running_helper.h"
 
+#include "import_tuning.h"
+#include "lineart/line_art.h"
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -11,6 +14,18 @@ namespace {
 constexpr std::size_t kReadBytes = 64 * 1024;
 
 } // namespace
+
+QStringList helperArguments(const Task& task, const QString& suffix)
+{
+    QStringList arguments;
+    if (task.count)
+        arguments << QStringLiteral("--count");
+    arguments << QStringLiteral("--first") << QString::number(task.first) << QStringLiteral("--pages")
+              << QString::number(task.pages) << QStringLiteral("--side") << QString::number(lineart::kPageSide)
+              << QStringLiteral("--suffix") << suffix << QStringLiteral("--cpu-seconds")
+              << QString::number(tuning::kCpuSeconds + tuning::kCpuSecondsPerPage * unsigned(task.pages));
+    return arguments;
+}
 
 RunningHelper::RunningHelper(const Task& task, std::unique_ptr<HelperProcess> process, int side)
     : order_(task), process_(std::move(process)), reader_(side), deadline_(task.pages)

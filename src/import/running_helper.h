@@ -5,10 +5,17 @@
 #include "import/helper_process.h"
 #include "import/helper_protocol.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <functional>
 #include <memory>
 
 namespace importer {
+
+// What a helper for `task` is started with (helper/helper_main.cpp), for a file whose
+// name ends in `suffix`.
+QStringList helperArguments(const Task& task, const QString& suffix);
 
 // A helper at work on a task, as the program sees it: what it has sent so far and how
 // it stands against its deadline.
