@@ -60,7 +60,7 @@ struct CellRun {
     {
         return ending.signal == SIGSYS
                || (messages.size() == 1 && messages[0].kind == protocol::Kind::Failure
-                   && protocol::Reason(messages[0].b) == protocol::Reason::Refused);
+                   && messages[0].reason == protocol::Reason::Refused);
     }
     bool madeAPage() const { return messages.size() == 1 && messages[0].kind == protocol::Kind::Page; }
 };

@@ -6,6 +6,7 @@
 #include "raster/bmp_codec.h"
 #include "raster/error.h"
 #include "raster/fill.h"
+#include "support/import_folder.h"
 #include "support/bytes.h"
 #include "support/ink_drawings.h"
 #include "support/line_drawing.h"
@@ -263,20 +264,9 @@ QByteArray gifHeader(int width, int height)
     return bytes;
 }
 
-class ImportFiles : public ::testing::Test {
+class ImportFiles : public testing_support::ImportFolderTest {
 protected:
-    testing_support::TempDir dir;
-    QString in(const QString& name) const { return QString::fromStdString((dir.path() / name.toStdString()).string()); }
-    QString pages() const { return in(QStringLiteral("pages")); }
-    void SetUp() override { QDir().mkpath(pages()); }
-
-    QString writeText(const QString& name, const QByteArray& bytes) const
-    {
-        QFile f(in(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
-    }
+    QString writeText(const QString& name, const QByteArray& bytes) const { return write(name, bytes); }
     QString writeImage(const QString& name, const char* format) const
     {
         QImage image = testing_support::spoiltPicture({.width = 1000, .lineWidth = 4});

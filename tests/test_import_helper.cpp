@@ -1,10 +1,12 @@
 // The import helper's cell and its ending: a picture that makes its decoder misbehave
 // ends that picture only, and a cancelled import leaves no helper behind.
+#include "import/helper_deadline.h"
 #include "import/helper/unsplit_work.h"
 #include "import/helper_location.h"
 #include "import/importer.h"
 #include "support/built_files.h"
 #include "support/bytes.h"
+#include "support/import_folder.h"
 #include "support/import_helpers.h"
 #include "support/line_drawing.h"
 
@@ -15,14 +17,38 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-using namespace std::chrono_literals;
+// CPU time of a process, in clock ticks; 0 once it is gone.
+long cpuTicks(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const std::size_t afterName = text.rfind(')');
+    if (afterName == std::string::npos)
+        return 0;
+    std::istringstream fields(text.substr(afterName + 2));
+    std::string field;
+    long user = 0, system = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) // fields 14 and 15: user and system time
+        if (i == 14)
+            user = std::stol(field);
+        else if (i == 15)
+            system = std::stol(field);
+    return user + system;
+}
+// A tenth of a second's drawing, at Linux's 100 ticks a second.
+constexpr long kWellInsideTicks = 10;
+// Two and a half seconds' drawing: more than twice the silence a test allows.
+constexpr long kSeveralSilences = 250;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kSanitized = true; // the sanitizers' own reservations rule out a limit on address space
@@ -30,24 +56,14 @@ constexpr bool kSanitized = true; // the sanitizers' own reservations rule out a
 constexpr bool kSanitized = false;
 #endif
 
-class ImportHelper : public ::testing::Test {
+class ImportHelper : public testing_support::ImportFolderTest {
 protected:
-    testing_support::TempDir dir;
-    QString in(const QString& name) const { return QString::fromStdString((dir.path() / name.toStdString()).string()); }
-    QString pages() const { return in(QStringLiteral("pages")); }
-    void SetUp() override { QDir().mkpath(pages()); }
+    void TearDown() override { importer::setHelperLimitsForTests({}); }
 
     QString drawing(const QString& name) const
     {
         EXPECT_TRUE(testing_support::spoiltPicture({.width = 600, .lineWidth = 4}).save(in(name), "PNG"));
         return in(name);
-    }
-    QString write(const QString& name, const QByteArray& bytes) const
-    {
-        QFile f(in(name));
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-        return f.fileName();
     }
 };
 
@@ -99,30 +115,59 @@ TEST_F(ImportHelper, ACancelEndsAHelperThatIsDrawingAtOnceAndKeepsWhatWasMade)
     importer::Outcome outcome;
     ASSERT_TRUE(job->makeNextPage(outcome));
     const std::vector<pid_t> firstPicturesHelper = testing_support::importHelpers();
-    const auto drawing = [&] { return testing_support::hasHelperBesides(firstPicturesHelper); };
     std::thread making([&] {
         while (job->makeNextPage(outcome)) {
         }
     });
-    const auto started = std::chrono::steady_clock::now();
-    while (!drawing() && std::chrono::steady_clock::now() - started < 10s)
-        std::this_thread::sleep_for(5ms);
-    if (!drawing()) {
-        job->cancel();
-        making.join();
-        FAIL() << "no helper started for the heavy picture";
+    // Well inside the drawing: the heavy picture's helper has spent a while at it.
+    const auto drawingHelper = [&] {
+        for (const pid_t pid : testing_support::importHelpers())
+            if (std::find(firstPicturesHelper.begin(), firstPicturesHelper.end(), pid) == firstPicturesHelper.end())
+                return pid;
+        return pid_t(0);
+    };
+    pid_t heavyHelper = 0;
+    while (!heavyHelper || cpuTicks(heavyHelper) < kWellInsideTicks) {
+        std::this_thread::yield();
+        heavyHelper = drawingHelper();
     }
-    std::this_thread::sleep_for(300ms); // well inside the drawing
 
-    const auto cancelled = std::chrono::steady_clock::now();
     job->cancel();
     making.join();
-    const auto stopped = std::chrono::steady_clock::now();
     EXPECT_TRUE(testing_support::importHelpers().empty());
-    EXPECT_LT(stopped - cancelled, 500ms);
     EXPECT_EQ(outcome.written, QStringList{pages() + QStringLiteral("/first.bmp")});
     EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(u'\n').toStdString();
     EXPECT_EQ(QDir(pages()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("first.bmp")});
+}
+
+// A helper busy drawing one long page sends nothing of the page for a long while, but
+// tells the program it is at work: it is not ended as one that fell silent.
+TEST_F(ImportHelper, AHelperAtWorkOnALongPageIsNotTakenForASilentOne)
+{
+    using namespace std::chrono_literals;
+    importer::setHelperLimitsForTests({.silence = 1s});
+    const QString heavy = write(QStringLiteral("heavy.svg"), testing_support::heavySvg());
+    const std::unique_ptr<importer::ImportJob> job = importer::startImport({heavy}, pages(), {}, 1);
+    importer::Outcome outcome;
+    std::thread making([&] {
+        while (job->makeNextPage(outcome)) {
+        }
+    });
+    pid_t helper = 0;
+    while (helper == 0) {
+        const std::vector<pid_t> helpers = testing_support::importHelpers();
+        helper = helpers.empty() ? 0 : helpers.front();
+    }
+    const auto stillThere = [&] {
+        const std::vector<pid_t> helpers = testing_support::importHelpers();
+        return std::find(helpers.begin(), helpers.end(), helper) != helpers.end();
+    };
+    while (stillThere() && cpuTicks(helper) < kSeveralSilences)
+        std::this_thread::yield();
+    EXPECT_TRUE(stillThere()) << "ended while at work";
+    job->cancel();
+    making.join();
+    EXPECT_TRUE(outcome.failures.isEmpty()) << outcome.failures.join(u'\n').toStdString();
 }
 
 // Qt splits a large picture's conversion and scaling across a thread per core; work

@@ -13,10 +13,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+// glibc 2.36 declares these without C linkage for C++.
+extern "C" {
+#include <sys/pidfd.h>
+}
 
 namespace importer {
 
@@ -85,15 +91,6 @@ QString plainFirstLine(const QByteArray& bytes)
                             .toStdString());
 }
 
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 } // namespace
 
 HelperProcess::HelperProcess(const QString& program, const QStringList& arguments, int pictureFd) : program_(program)
@@ -101,24 +98,24 @@ HelperProcess::HelperProcess(const QString& program, const QStringList& argument
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0)
         cannotStart(program, errno);
-    Descriptor readEnd{pipe[0]}, writeEnd{pipe[1]};
+    raster::UniqueFd readEnd(pipe[0]), writeEnd(pipe[1]);
     // Its stderr: writing never waits, what does not fit is lost.
     if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         cannotStart(program, errno);
-    Descriptor stderrReadEnd{pipe[0]}, stderrWriteEnd{pipe[1]};
-    Descriptor picture{::fcntl(pictureFd, F_DUPFD_CLOEXEC, kAboveHelpersDescriptors)};
-    Descriptor result{::fcntl(writeEnd.fd, F_DUPFD_CLOEXEC, kAboveHelpersDescriptors)};
-    Descriptor stderrEnd{::fcntl(stderrWriteEnd.fd, F_DUPFD_CLOEXEC, kAboveHelpersDescriptors)};
-    if (picture.fd < 0 || result.fd < 0 || stderrEnd.fd < 0)
+    raster::UniqueFd stderrReadEnd(pipe[0]), stderrWriteEnd(pipe[1]);
+    const raster::UniqueFd picture(::fcntl(pictureFd, F_DUPFD_CLOEXEC, kAboveHelpersDescriptors));
+    const raster::UniqueFd result(::fcntl(writeEnd.get(), F_DUPFD_CLOEXEC, kAboveHelpersDescriptors));
+    const raster::UniqueFd stderrEnd(::fcntl(stderrWriteEnd.get(), F_DUPFD_CLOEXEC, kAboveHelpersDescriptors));
+    if (!picture || !result || !stderrEnd)
         cannotStart(program, errno);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, picture.fd, protocol::kPictureFd);
-    posix_spawn_file_actions_adddup2(&actions, result.fd, protocol::kResultFd);
+    posix_spawn_file_actions_adddup2(&actions, picture.get(), protocol::kPictureFd);
+    posix_spawn_file_actions_adddup2(&actions, result.get(), protocol::kResultFd);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, stderrEnd.fd, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, stderrEnd.get(), STDERR_FILENO);
     // Signals as a new program has them, whatever this one blocks or ignores.
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -147,27 +144,39 @@ HelperProcess::HelperProcess(const QString& program, const QStringList& argument
     posix_spawnattr_destroy(&attributes);
     if (error != 0)
         cannotStart(program, error);
-    ::fcntl(readEnd.fd, F_SETFL, O_NONBLOCK);
-    resultFd_ = std::exchange(readEnd.fd, -1);
-    stderrFd_ = std::exchange(stderrReadEnd.fd, -1);
+    // Not yet reaped, so the pid is still the helper's alone.
+    pidFd_.reset(::pidfd_open(pid_, 0));
+    if (!pidFd_) {
+        const int pidfdError = errno;
+        ::kill(pid_, SIGKILL);
+        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        cannotStart(program, pidfdError);
+    }
+    ::fcntl(readEnd.get(), F_SETFL, O_NONBLOCK);
+    resultFd_ = std::move(readEnd);
+    stderrFd_ = std::move(stderrReadEnd);
 }
 
 HelperProcess::~HelperProcess()
 {
     if (pid_ > 0)
         end();
-    if (resultFd_ >= 0)
-        ::close(resultFd_);
-    if (stderrFd_ >= 0)
-        ::close(stderrFd_);
 }
 
 QString HelperProcess::readWhatItSaid()
 {
     QByteArray bytes(kMostStderrBytesRead, '\0');
-    const ssize_t n = ::read(stderrFd_, bytes.data(), std::size_t(bytes.size()));
+    const ssize_t n = ::read(stderrFd_.get(), bytes.data(), std::size_t(bytes.size()));
     bytes.resize(n > 0 ? qsizetype(n) : 0);
     return plainFirstLine(bytes);
+}
+
+void HelperProcess::kill() const noexcept
+{
+    if (pidFd_)
+        ::pidfd_send_signal(pidFd_.get(), SIGKILL, nullptr, 0);
 }
 
 HelperProcess::Ending HelperProcess::end(int graceMs)
@@ -175,23 +184,19 @@ HelperProcess::Ending HelperProcess::end(int graceMs)
     Ending ending;
     if (pid_ <= 0)
         return ending;
-    int status = 0;
-    pid_t ended = 0;
-    for (int waited = 0; waited < graceMs && ended == 0; ++waited) {
-        ended = ::waitpid(pid_, &status, WNOHANG);
-        if (ended == 0)
-            ::usleep(1000);
+    // The pidfd turns readable when the helper has ended.
+    pollfd ended{pidFd_.get(), POLLIN, 0};
+    while (graceMs > 0 && ::poll(&ended, 1, graceMs) < 0 && errno == EINTR) {
     }
-    if (ended <= 0) {
-        ::kill(pid_, SIGKILL);
-        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-        }
+    kill(); // nothing, when it has ended
+    siginfo_t info{};
+    while (::waitid(P_PIDFD, id_t(pidFd_.get()), &info, WEXITED) < 0 && errno == EINTR) {
     }
     pid_ = -1;
-    if (WIFEXITED(status))
-        ending.exitCode = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        ending.signal = WTERMSIG(status);
+    if (info.si_code == CLD_EXITED)
+        ending.exitCode = info.si_status;
+    else if (info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED)
+        ending.signal = info.si_status;
     ending.said = readWhatItSaid();
     if (!ending.said.isEmpty() && ending.exitCode != 0) { // a log line, named by who said it
         const QString name = QFileInfo(program_).fileName() + QStringLiteral(": ");

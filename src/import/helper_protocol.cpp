@@ -1,17 +1,13 @@
 #include "helper_protocol.h"
 
+#include "lineart/line_art.h"
 #include "raster/file_io.h"
 
-#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace importer::protocol {
 
 namespace {
-
-// A page count beyond this is no document a family has.
-constexpr std::uint32_t kMostPages = 1000000;
 
 bool valid(const Header& h, int side)
 {
@@ -19,49 +15,19 @@ bool valid(const Header& h, int side)
         return false;
     switch (h.kind) {
     case Kind::Count:
-        return h.a >= 1 && h.a <= kMostPages && h.payloadBytes == 0;
+        return h.pageCount >= 1 && h.pageCount <= kMostPages && h.payloadBytes == 0;
     case Kind::Page:
-        return h.b >= 1 && h.c >= 1 && h.b <= std::uint32_t(side) && h.c <= std::uint32_t(side)
-               && h.payloadBytes == maskBytes(h.b, h.c);
+        return h.width >= 1 && h.height >= 1 && h.width <= std::uint32_t(side) && h.height <= std::uint32_t(side)
+               && h.payloadBytes == lineart::packedMaskBytes(h.width, h.height);
     case Kind::Failure:
-        return h.b >= 1 && h.b <= std::uint32_t(Reason::Last) && h.payloadBytes == 0;
+        return h.reason >= Reason::NotAPicture && h.reason <= Reason::Last && h.payloadBytes == 0;
+    case Kind::Progress:
+        return h.payloadBytes == 0;
     }
     return false;
 }
 
 } // namespace
-
-std::size_t maskBytes(std::uint32_t width, std::uint32_t height)
-{
-    return (std::size_t(width) + 7) / 8 * height;
-}
-
-std::vector<std::uint8_t> packMask(const std::uint8_t* pixels, int width, int height)
-{
-    const std::size_t stride = (std::size_t(width) + 7) / 8;
-    std::vector<std::uint8_t> bits(stride * std::size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = pixels + std::size_t(y) * std::size_t(width);
-        std::uint8_t* out = bits.data() + std::size_t(y) * stride;
-        for (int x = 0; x < width; ++x)
-            if (row[x])
-                out[x / 8] |= std::uint8_t(0x80 >> (x % 8));
-    }
-    return bits;
-}
-
-std::vector<std::uint8_t> unpackMask(const std::uint8_t* bits, int width, int height)
-{
-    const std::size_t stride = (std::size_t(width) + 7) / 8;
-    std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height));
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* in = bits + std::size_t(y) * stride;
-        std::uint8_t* row = pixels.data() + std::size_t(y) * std::size_t(width);
-        for (int x = 0; x < width; ++x)
-            row[x] = (in[x / 8] >> (7 - x % 8)) & 1;
-    }
-    return pixels;
-}
 
 void Reader::append(const std::uint8_t* bytes, std::size_t size)
 {
@@ -82,22 +48,21 @@ std::optional<Message> Reader::next()
     }
     if (buffer_.size() < sizeof h + h.payloadBytes)
         return std::nullopt;
-    Message m{h.kind, h.a, h.b, h.c, h.d, {}};
+    Message m{h.kind, h.page, h.pageCount, h.width, h.height, h.reason, {}};
     const auto payload = buffer_.begin() + std::ptrdiff_t(sizeof h);
-    m.payload.assign(payload, payload + std::ptrdiff_t(h.payloadBytes));
+    m.mask.assign(payload, payload + std::ptrdiff_t(h.payloadBytes));
     buffer_.erase(buffer_.begin(), payload + std::ptrdiff_t(h.payloadBytes));
     return m;
 }
 
-bool send(int fd, Kind kind, std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d,
-          const std::vector<std::uint8_t>& payload)
+bool send(int fd, const Message& m)
 {
-    const Header h{kMagic, kind, a, b, c, d, std::uint32_t(payload.size())};
-    std::vector<std::uint8_t> message(sizeof h + payload.size());
-    std::memcpy(message.data(), &h, sizeof h);
-    if (!payload.empty())
-        std::memcpy(message.data() + sizeof h, payload.data(), payload.size());
-    return raster::writeAll(fd, message);
+    const Header h{kMagic, m.kind, m.page, m.pageCount, m.width, m.height, m.reason, std::uint32_t(m.mask.size())};
+    std::vector<std::uint8_t> bytes(sizeof h + m.mask.size());
+    std::memcpy(bytes.data(), &h, sizeof h);
+    if (!m.mask.empty())
+        std::memcpy(bytes.data() + sizeof h, m.mask.data(), m.mask.size());
+    return raster::writeAll(fd, bytes);
 }
 
 } // namespace importer::protocol

@@ -20,9 +20,10 @@ inline constexpr int kResultFd = 4;
 inline constexpr int kExitNotConfined = 3;
 
 enum class Kind : std::uint32_t {
-    Count = 1,   // a: the file's page count (first, and only when asked for)
-    Page = 2,    // a: page index, b: width, c: height; then the mask, a bit a pixel
-    Failure = 3, // a: page index, b: the reason (Reason), c and d: numbers the reason names
+    Count = 1,    // pageCount: the file's page count (first, and only when asked for)
+    Page = 2,     // page, width, height; then the mask (lineart::packMask)
+    Failure = 3,  // page, reason; width and height when the reason names a size
+    Progress = 4, // nothing: the helper is still at work on the page it is making
 };
 
 // Why a page could not be made: the program words each reason itself (messages.h), so
@@ -30,7 +31,7 @@ enum class Kind : std::uint32_t {
 enum class Reason : std::uint32_t {
     NotAPicture = 1,
     Damaged,
-    TooLarge,            // c × d pixels
+    TooLarge,            // width × height pixels
     NotASvg,
     SvgHasNoSize,
     NotAPdf,
@@ -45,35 +46,40 @@ enum class Reason : std::uint32_t {
     Last = Failed,
 };
 
+// A message: the fields its kind names, the others 0.
+struct Message {
+    Kind kind = Kind::Failure;
+    std::uint32_t page = 0;
+    std::uint32_t pageCount = 0;
+    std::uint32_t width = 0, height = 0;
+    Reason reason = Reason::Failed;
+    std::vector<std::uint8_t> mask = {};
+};
+
+// On the wire: a header, then `payloadBytes` of mask.
 struct Header {
     std::uint32_t magic;
     Kind kind;
-    std::uint32_t a, b, c, d;
+    std::uint32_t page, pageCount, width, height;
+    Reason reason;
     std::uint32_t payloadBytes;
 };
 inline constexpr std::uint32_t kMagic = 0x50494d42; // "PIMB"
 
-// A page's mask: rows of (width + 7) / 8 bytes, the first pixel in the top bit.
-std::size_t maskBytes(std::uint32_t width, std::uint32_t height);
-std::vector<std::uint8_t> packMask(const std::uint8_t* pixels, int width, int height);
-std::vector<std::uint8_t> unpackMask(const std::uint8_t* bits, int width, int height);
-
-// A message as it arrives, checked against the rules: a known kind, a page within
-// `side` pixels a side with exactly its mask's bytes, a known reason.
-struct Message {
-    Kind kind;
-    std::uint32_t a = 0, b = 0, c = 0, d = 0;
-    std::vector<std::uint8_t> payload;
-};
+// A page count beyond this is no document a family has.
+inline constexpr std::uint32_t kMostPages = 1000000;
 
 // Takes what the pipe gave so far. `next` returns the next whole message, nothing
-// while one is still incomplete; `broken` is set for good once the helper broke a rule.
+// while one is still incomplete; `broken` is set for good once the helper broke a
+// rule: a known kind, a page within `side` pixels a side with exactly its mask's
+// bytes, a known reason, a count within kMostPages.
 class Reader {
 public:
     explicit Reader(int side) : side_(side) {}
     void append(const std::uint8_t* bytes, std::size_t size);
     std::optional<Message> next();
     bool broken() const { return broken_; }
+    // Whether a message has begun and not ended: at the pipe's end, a broken rule.
     bool midMessage() const { return !buffer_.empty(); }
 
 private:
@@ -83,7 +89,6 @@ private:
 };
 
 // The helper's side: writes one message whole. False when the program is gone.
-bool send(int fd, Kind kind, std::uint32_t a, std::uint32_t b = 0, std::uint32_t c = 0, std::uint32_t d = 0,
-          const std::vector<std::uint8_t>& payload = {});
+bool send(int fd, const Message& message);
 
 } // namespace importer::protocol

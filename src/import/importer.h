@@ -17,11 +17,13 @@ namespace importer {
 // new one would hide) gets " 2", " 3", … appended; nothing existing is ever
 // overwritten. A file or a PDF page that fails does not stop the others.
 //
-// The program opens each file itself and hands it to import helpers (helper_main.cpp),
-// confined processes that decode it and send back the page's mask; this process alone
-// writes pages. Up to `helpers` of them work side by side (0: one for each core, within
-// a bound on memory). Makes `folder` when it is missing; raises raster::Error with the
-// system's reason when it cannot be made or written into, or when there is no helper.
+// The program opens each file itself and hands it to import helpers
+// (helper/helper_main.cpp), confined processes that decode it and send back the page's
+// mask; this process alone writes pages (helper_import.h). Up to `helpers` of them work
+// side by side (0: one for each core, at most four). A helper that falls silent or
+// runs past its file's time (import_tuning.h) is ended, and its file fails as taking
+// too long. Makes `folder` when it is missing; raises raster::Error with the system's
+// reason when it cannot be made or written into, or when there is no helper.
 std::unique_ptr<ImportJob> startImport(const QStringList& files, const QString& folder,
                                        const QStringList& otherPageFolders = {}, int helpers = 0);
 

@@ -1,6 +1,7 @@
 #include "picture_opening.h"
 
 #include "messages.h"
+#include "pdf_signature.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,35 +43,24 @@ OpenedPicture::OpenedPicture(const QString& path) : path_(path)
     }
     // Without waiting, and checked again once open: the name may have been given to
     // something else meanwhile.
-    fd_ = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0) {
+    fd_.reset(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!fd_) {
         refusal_ = systemReason(errno);
         return;
     }
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd_.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
         refusal_ = refusalFor(st);
-        ::close(std::exchange(fd_, -1));
+        fd_.reset();
         return;
     }
-    char magic[4] = {};
-    pdf_ = ::pread(fd_, magic, sizeof magic, 0) == sizeof magic && std::memcmp(magic, "%PDF", 4) == 0;
-}
-
-OpenedPicture::~OpenedPicture()
-{
-    close();
+    char start[kPdfSignature.size()] = {};
+    const ssize_t read = ::pread(fd_.get(), start, sizeof start, 0);
+    pdf_ = read > 0 && startsAsPdf(start, std::size_t(read));
 }
 
 void OpenedPicture::close()
 {
-    if (fd_ >= 0)
-        ::close(std::exchange(fd_, -1));
-}
-
-OpenedPicture::OpenedPicture(OpenedPicture&& other) noexcept
-    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), refusal_(std::move(other.refusal_)),
-      pdf_(other.pdf_)
-{
+    fd_.reset();
 }
 
 QString OpenedPicture::suffix() const

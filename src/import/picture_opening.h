@@ -1,5 +1,7 @@
 #pragma once
 
+#include "raster/unique_fd.h"
+
 #include <QString>
 
 namespace importer {
@@ -10,13 +12,10 @@ namespace importer {
 class OpenedPicture {
 public:
     explicit OpenedPicture(const QString& path);
-    ~OpenedPicture();
-    OpenedPicture(OpenedPicture&& other) noexcept;
-    OpenedPicture& operator=(OpenedPicture&&) = delete;
 
     const QString& path() const { return path_; }
     // The descriptor, or -1 with the reason it was refused.
-    int fd() const { return fd_; }
+    int fd() const { return fd_.get(); }
     const QString& refusal() const { return refusal_; }
     // Whether it starts as a PDF does: its pages are then counted before they are made.
     bool isPdf() const { return pdf_; }
@@ -27,7 +26,7 @@ public:
 
 private:
     QString path_;
-    int fd_ = -1;
+    raster::UniqueFd fd_;
     QString refusal_;
     bool pdf_ = false;
 };

@@ -91,19 +91,47 @@ Plane lineArt(const Plane& grey, int side)
     return mask;
 }
 
+std::size_t packedMaskBytes(std::uint32_t width, std::uint32_t height)
+{
+    return (std::size_t(width) + 7) / 8 * height;
+}
+
+std::vector<std::uint8_t> packMask(const Plane& mask)
+{
+    const std::size_t stride = (std::size_t(mask.width) + 7) / 8;
+    std::vector<std::uint8_t> bits(stride * std::size_t(mask.height));
+    for (int y = 0; y < mask.height; ++y) {
+        const std::uint8_t* in = mask.row(y);
+        std::uint8_t* out = bits.data() + std::size_t(y) * stride;
+        for (int x = 0; x < mask.width; ++x)
+            if (in[x])
+                out[x >> 3] = std::uint8_t(out[x >> 3] | (0x80 >> (x & 7)));
+    }
+    return bits;
+}
+
 raster::Bitmap toPage(const Plane& mask)
+{
+    return pageOfPackedMask(packMask(mask).data(), mask.width, mask.height);
+}
+
+raster::Bitmap pageOfPackedMask(const std::uint8_t* bits, int width, int height)
 {
     raster::HeldFormat format;
     format.bitsPerPixel = 1;
     format.colorTable = {raster::kBlack, raster::kWhite};
     format.xPelsPerMeter = format.yPelsPerMeter = 3780; // 96 pixels per inch
-    raster::Bitmap page(mask.width, mask.height, format);
-    for (int y = 0; y < mask.height; ++y) {
-        const std::uint8_t* in = mask.row(y);
+    raster::Bitmap page(width, height, format);
+    // Ink is black, colour 0: the bits turned over, and the row's unused last bits left 0.
+    const std::size_t stride = (std::size_t(width) + 7) / 8;
+    const std::uint8_t lastByteUsed = width % 8 ? std::uint8_t(0xff << (8 - width % 8)) : 0xff;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* in = bits + std::size_t(y) * stride;
         std::uint8_t* out = page.row(y);
-        for (int x = 0; x < mask.width; ++x)
-            if (!in[x])
-                out[x >> 3] = std::uint8_t(out[x >> 3] | (0x80 >> (x & 7)));
+        for (std::size_t i = 0; i < stride; ++i)
+            out[i] = std::uint8_t(~in[i]);
+        if (stride > 0)
+            out[stride - 1] &= lastByteUsed;
     }
     return page;
 }

@@ -3,6 +3,10 @@
 #include "plane.h"
 #include "raster/bitmap.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
 namespace lineart {
 
 struct Size {
@@ -27,7 +31,14 @@ Size workingSize(int width, int height, int side = kPageSide);
 // side; the border counts as a line), pinholes filled.
 Plane lineArt(const Plane& grey, int side = kPageSide);
 
-// The page as a bitmap that keeps its file small: one bit a pixel, black and white.
+// A mask packed a bit a pixel, ink as 1: rows of (width + 7) / 8 bytes, the first
+// pixel in the top bit, as the import helper sends it.
+std::size_t packedMaskBytes(std::uint32_t width, std::uint32_t height);
+std::vector<std::uint8_t> packMask(const Plane& mask);
+
+// The page as a bitmap that keeps its file small: one bit a pixel, black and white;
+// from a mask, or from one packed as above (`bits` holds packedMaskBytes of it).
 raster::Bitmap toPage(const Plane& mask);
+raster::Bitmap pageOfPackedMask(const std::uint8_t* bits, int width, int height);
 
 } // namespace lineart

@@ -48,21 +48,12 @@ FileSource::FileSource(const std::string& path)
     struct stat st {};
     if (const int err = refusal(::stat(path.c_str(), &st), st))
         throw Error(msg::cannotOpen(path, err));
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd_ < 0)
+    fd_.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (!fd_)
         throw Error(msg::cannotOpen(path, errno));
-    if (const int err = refusal(::fstat(fd_, &st), st)) {
-        ::close(fd_);
-        fd_ = -1;
+    if (const int err = refusal(::fstat(fd_.get(), &st), st))
         throw Error(msg::cannotOpen(path, err));
-    }
     size_ = std::uint64_t(st.st_size);
-}
-
-FileSource::~FileSource()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
 }
 
 void FileSource::read(std::uint64_t offset, void* dst, std::size_t n) const
@@ -71,7 +62,7 @@ void FileSource::read(std::uint64_t offset, void* dst, std::size_t n) const
         throw Error(msg::kStreamRead);
     auto* out = static_cast<std::uint8_t*>(dst);
     while (n > 0) {
-        const ssize_t got = ::pread(fd_, out, n, off_t(offset));
+        const ssize_t got = ::pread(fd_.get(), out, n, off_t(offset));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0) // the file shrank under us, or the disk failed

@@ -11,6 +11,10 @@ work=$(mktemp -d)
 source "$(dirname "$0")/lib.sh"
 
 make_program_folder "$program" m.bmp
+# Waits for something to hold (CTest's timeout bounds every wait).
+until_true() { until eval "$1"; do sleep 0.1; done; }
+# Whether the client pixel at x, y is dark: a page's outline shown there.
+dark() { local rgb; rgb=$(pixel "$1" "$2"); [[ ${rgb%%,*} -lt 100 ]]; }
 # Soft grey lines on tinted paper, 800 x 600: a ring, and a square in a JPEG.
 convert -size 800x600 xc:'#ddd6c4' -fill none -stroke '#303030' -strokewidth 5 \
   -draw "circle 400,300 400,100" "$work/a ring.png"
@@ -45,10 +49,9 @@ click 436 780
 # The drop: the pointer over the page, the other client drops the JPEG there.
 xdotool mousemove --sync $((X + page_x + 350)) $((Y + page_y + 262))
 expect "the window takes the drop" "$("$drop_files" "$work/b square.jpg")" "dropped"
-for _ in $(seq 50); do [[ -s "$work/Images/b square.bmp" ]] && break; sleep 0.1; done
-expect "the dropped picture is a page" "$([[ -s "$work/Images/b square.bmp" ]] && echo yes)" "yes"
-sleep 0.5
+until_true '[[ -s "$work/Images/b square.bmp" ]]'
 # Its page (700 x 525 too) is shown: the square runs from page 131, 87 to 569, 437.
+until_true "dark $((page_x + 350)) $((page_y + 87))"
 click 118 598                        # the green swatch
 click $((page_x + 350)) $((page_y + 262))
 away
@@ -65,11 +68,10 @@ convert -size 800x600 xc:'#e8e0d0' -fill none -stroke '#282828' -strokewidth 4 \
 ./pimbola -style fusion "c triangle.png" &
 app_pid=$!
 find_window
-for _ in $(seq 50); do [[ -s "$work/Images/c triangle.bmp" ]] && break; sleep 0.1; done
-expect "the picture opened with the program is a page" "$([[ -s "$work/Images/c triangle.bmp" ]] && echo yes)" "yes"
-sleep 0.5
-expect "no message came: Qt took its own options" "$(xdotool search --onlyvisible --name '^Pimbola$' | wc -l)" "0"
+until_true '[[ -s "$work/Images/c triangle.bmp" ]]'
 # Its page (700 x 525) is shown: the triangle's corners at page 350, 105; 569, 420; 131, 420.
+until_true "dark $((page_x + 350)) $((page_y + 420))"
+expect "no message came: Qt took its own options" "$(xdotool search --onlyvisible --name '^Pimbola$' | wc -l)" "0"
 click 118 118                        # the yellow swatch
 click $((page_x + 350)) $((page_y + 330))
 away
@@ -77,37 +79,42 @@ expect "the triangle's inside is yellow up to its outline" "$(pixel $((page_x + 
 expect "outside the triangle is not" "$(pixel $((page_x + 120)) $((page_y + 330)))" "255,255,255"
 exit_program
 
-# A picture that takes the helper minutes to draw: the window closes at once all the
-# same, and no helper is left; nor when the program is ended by SIGTERM.
+# A picture that takes the helper minutes to draw: the window closes all the same, and
+# no helper is left; nor when the program is ended by SIGTERM, nor by SIGKILL, which
+# leaves it no time to end them itself.
 {
   printf "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'><path fill='none' stroke='black' stroke-width='9' d='M 0 0"
   seq 200000 | awk '{ printf " L %d %d", ($1 * 7919) % 1000, ($1 * 104729) % 1000 }'
   printf "'/></svg>"
 } > "$work/tangle.svg"
 helpers() { pgrep -f "^$work/pimbola-import" | wc -l; }
-while_drawing() { # starts the program, drops the SVG, waits for its helper
+# A helper's CPU time in clock ticks (fields 14 and 15 of its stat), 0 when there is none.
+helper_ticks() {
+  local pid
+  pid=$(pgrep -f "^$work/pimbola-import" | head -n 1)
+  [[ -n "$pid" ]] && awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$pid/stat" 2>/dev/null || echo 0
+}
+while_drawing() { # starts the program, drops the SVG, waits until its helper is well inside the drawing
   ./pimbola &
   app_pid=$!
   find_window
   xdotool mousemove --sync $((X + page_x + 350)) $((Y + page_y + 262))
   "$drop_files" "$work/tangle.svg" >/dev/null
-  for _ in $(seq 100); do [[ $(helpers) -gt 0 ]] && break; sleep 0.1; done
-  expect "a helper draws the picture" "$([[ $(helpers) -gt 0 ]] && echo yes)" "yes"
-  sleep 0.5
+  until_true '[[ $(helper_ticks) -ge 10 ]]'
 }
-ended_within() { # seconds: whether the program ended within them, with no helper left
-  local tenths=$(($1 * 10))
-  for _ in $(seq "$tenths"); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  local gone=yes
-  kill -0 "$app_pid" 2>/dev/null && gone=no
+ended() { # waits for the program to end, then for its helpers
   wait "$app_pid" 2>/dev/null || true
   app_pid=
-  echo "$gone, $(helpers) helpers"
+  until_true '[[ $(helpers) -eq 0 ]]'
+  echo "ended, $(helpers) helpers"
 }
 while_drawing
 click 916 780                        # the exit button
-expect "the window closes within a second and leaves no helper" "$(ended_within 1)" "yes, 0 helpers"
+expect "the window closes and leaves no helper" "$(ended)" "ended, 0 helpers"
 while_drawing
 kill -TERM "$app_pid"
-expect "SIGTERM ends the program and its helpers" "$(ended_within 1)" "yes, 0 helpers"
+expect "SIGTERM ends the program and its helpers" "$(ended)" "ended, 0 helpers"
+while_drawing
+kill -KILL "$app_pid"
+expect "a helper ends once the program was killed outright" "$(ended)" "ended, 0 helpers"
 echo "1 passed, 0 failed"

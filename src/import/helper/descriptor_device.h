@@ -8,6 +8,8 @@ namespace importer {
 // pages of one PDF side by side share the descriptor, and with it any file offset.
 // The device neither opens nor closes the descriptor.
 class DescriptorDevice final : public QIODevice {
+    Q_OBJECT
+
 public:
     explicit DescriptorDevice(int fd);
 

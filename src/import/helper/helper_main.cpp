@@ -1,13 +1,16 @@
 // The import helper: makes pages of one picture file that the program opened and
 // handed over, inside a cell it enters before reading a byte (confinement.h), and
-// sends their masks back over a pipe (helper_protocol.h). One helper per picture, or
-// per run of pages of a PDF; the program ends it whenever it likes.
+// sends their masks back over a pipe (import/helper_protocol.h). One helper per
+// picture, or per run of pages of a PDF; the program ends it whenever it likes, and
+// ends it when it falls silent (heartbeat.h says when it speaks up while it works).
 //
 //   pimbola-import --parent PID [--count] --first N --pages K --side S --suffix EXT --cpu-seconds T
 //
 // Descriptor 3 is the picture, 4 the pipe back. --count: first the file's page count.
+// It ends on its own once nobody reads the pipe: the program has ended.
 #include "confinement.h"
 #include "descriptor_device.h"
+#include "heartbeat.h"
 #include "import/helper_protocol.h"
 #include "opened_first.h"
 #include "page_making.h"
@@ -28,7 +31,6 @@
 #include <cstring>
 #include <new>
 #include <string>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -86,10 +88,17 @@ bool parse(int argc, char** argv, Arguments& a)
     ::_exit(code);
 }
 
-void sendFailure(int page, Reason reason, std::uint32_t n1 = 0, std::uint32_t n2 = 0)
+// Sends one message, whole, the heartbeat's never in the middle of it. Ends the helper
+// when the program is gone.
+void send(const protocol::Message& message)
 {
-    if (!protocol::send(protocol::kResultFd, protocol::Kind::Failure, std::uint32_t(page), std::uint32_t(reason), n1, n2))
-        end(0); // the program is gone
+    if (!heartbeat::sendBetweenBeats(protocol::kResultFd, message))
+        end(0);
+}
+
+void sendFailure(int page, Reason reason, std::uint32_t width = 0, std::uint32_t height = 0)
+{
+    send({.kind = protocol::Kind::Failure, .page = std::uint32_t(page), .width = width, .height = height, .reason = reason});
 }
 
 // Runs `make` and reports what failed as the reason for `page`. False when it failed.
@@ -118,8 +127,8 @@ void makePages(const Arguments& a)
             sendFailure(page, Reason::Failed);
         return;
     }
-    if (a.count && !protocol::send(protocol::kResultFd, protocol::Kind::Count, std::uint32_t(picture->pageCount())))
-        return;
+    if (a.count)
+        send({.kind = protocol::Kind::Count, .pageCount = std::uint32_t(picture->pageCount())});
     const int measuring = lineart::workingSize(1, 1, a.side).width;
     const int last = std::min(a.first + a.pages, picture->pageCount());
     for (int page = a.first; page < last; ++page) {
@@ -130,9 +139,8 @@ void makePages(const Arguments& a)
             sendFailure(page, Reason::Failed);
             continue;
         }
-        if (!protocol::send(protocol::kResultFd, protocol::Kind::Page, std::uint32_t(page), std::uint32_t(mask.width),
-                            std::uint32_t(mask.height), 0, protocol::packMask(mask.pixels.data(), mask.width, mask.height)))
-            return;
+        send({.kind = protocol::Kind::Page, .page = std::uint32_t(page), .width = std::uint32_t(mask.width),
+              .height = std::uint32_t(mask.height), .mask = lineart::packMask(mask)});
     }
 }
 
@@ -145,8 +153,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pimbola-import: started with the wrong arguments; it is started by pimbola\n");
         end(2);
     }
-    // Ends with the program, even one killed outright.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // Not PR_SET_PDEATHSIG: that follows the program's thread that started the helper,
+    // not the program. The heartbeat ends it once the program's end of the pipe closed.
     if (::getppid() != pid_t(arguments.parent))
         end(0);
     ::close_range(protocol::kResultFd + 1, ~0u, 0); // nothing of the program's but the picture and the pipe
@@ -174,6 +182,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pimbola-import: %s\n", whyNot.c_str());
         end(protocol::kExitNotConfined);
     }
+    heartbeat::start(protocol::kResultFd, [] { end(0); });
     runUnsplit([&] {
 #ifdef PIMBOLA_RULE_BREAKING
         if (arguments.suffix == u"misbehave") {
@@ -187,5 +196,6 @@ int main(int argc, char** argv)
 #endif
         makePages(arguments);
     });
+    heartbeat::stop(); // nothing is sent after the last page
     end(0);
 }

@@ -1,4 +1,5 @@
 #include "picture_files.h"
+#include "import/pdf_signature.h"
 
 #include "lineart/line_art.h"
 #include "png_rows.h"
@@ -201,7 +202,10 @@ bool PictureFile::needsFonts(const QString& suffix)
 
 bool PictureFile::isPdf(QIODevice& file)
 {
-    return file.seek(0) && file.peek(4) == "%PDF";
+    if (!file.seek(0))
+        return false;
+    const QByteArray start = file.peek(qint64(kPdfSignature.size()));
+    return startsAsPdf(start.constData(), std::size_t(start.size()));
 }
 
 std::unique_ptr<PictureFile> PictureFile::open(QIODevice& file, const QString& suffix)
