@@ -233,9 +233,10 @@ TEST_F(Confinement, AHelperThatCannotShutItselfInIsSaidOnceAndNothingIsMade)
     const QString pages = in(QStringLiteral("pages"));
 
     const importer::Outcome outcome = importer::importFiles(pictures, pages);
-    EXPECT_EQ(outcome.failures, QStringList{QStringLiteral("Картинки нельзя сделать страницами: на этом компьютере помощник, "
-                                                           "который читает картинки, не может закрыться от файлов семьи и "
-                                                           "других программ, а без этого читать их небезопасно.")});
+    EXPECT_EQ(outcome.failures, QStringList{QStringLiteral("Pictures cannot be made into pages: on this computer the helper "
+                                                           "that reads pictures cannot shut itself away from the family's "
+                                                           "files and other programs, and reading them without that is not "
+                                                           "safe.")});
     EXPECT_TRUE(outcome.written.isEmpty());
     EXPECT_TRUE(QDir(pages).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }

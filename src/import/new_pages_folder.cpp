@@ -28,7 +28,7 @@ namespace {
 
 constexpr char kHiddenPrefix[] = ".pimbola-page-";
 
-[[noreturn]] void fail(const char* message, const QString& path, int errorNumber)
+[[noreturn]] void fail(const msg::Text& message, const QString& path, int errorNumber)
 {
     throw raster::Error(
         msg::text(message).arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errorNumber))).toStdString());

@@ -142,7 +142,7 @@ TEST(DropOnMainWindow, ADropThatCannotBeUsedShowsTheReasonAndThePageStays)
         dropFiles(w, {});
     });
     ASSERT_EQ(messages.size(), 2);
-    EXPECT_TRUE(messages[0].contains(notes + QStringLiteral(": not a picture this program can read"))) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains(notes + QStringLiteral(": это не картинка, которую программа умеет читать"))) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].endsWith(u'|' + QString::number(int(QMessageBox::Critical))));
     EXPECT_TRUE(messages[1].contains(QStringLiteral("The drop holds no files"))) << messages[1].toStdString();
     EXPECT_EQ(w.imgRuvaruzor->picture(), shown);
