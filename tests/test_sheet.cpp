@@ -1,0 +1,207 @@
+// A photo of a drawing on a sheet of paper lying on a table becomes the page of the
+// sheet alone, its perspective undone; every other picture is made as it is.
+#include "colourart/sheet.h"
+#include "import/helper/page_making.h"
+#include "raster/fill.h"
+#include "support/colour_scenes.h"
+#include "support/ink_drawings.h"
+#include "support/paths.h"
+#include "support/photographed_sheets.h"
+
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+using testing_support::InkDrawing;
+using testing_support::Photographing;
+using testing_support::SheetPhoto;
+
+std::optional<colourart::Sheet> sheetIn(const QImage& picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    return colourart::findSheet(reinterpret_cast<const std::uint32_t*>(argb.constBits()), argb.width(), argb.height(),
+                                std::size_t(argb.bytesPerLine() / 4));
+}
+
+const InkDrawing& drawingNamed(const QString& start)
+{
+    const auto& drawings = testing_support::inkDrawings();
+    const auto found = std::find_if(drawings.begin(), drawings.end(), [&](const InkDrawing& d) { return d.name.startsWith(start); });
+    EXPECT_NE(found, drawings.end()) << start.toStdString();
+    return found != drawings.end() ? *found : drawings.front();
+}
+
+TEST(SheetInAPhoto, IsFoundWithinAFewPixelsOfItsCornersWithItsOwnProportions)
+{
+    const struct {
+        const char* name;
+        Photographing how;
+    } cases[] = {
+        {"square on", {.turn = 0, .slant = 0.0}},
+        {"slanted", {.turn = 0, .slant = 0.05}},
+        {"turned clockwise, beside a mug", {.turn = 6, .slant = 0.03, .mug = true}},
+        {"turned anticlockwise, slanted", {.turn = -4, .slant = 0.04}},
+    };
+    const InkDrawing& drawing = drawingNamed(QStringLiteral("black fills among lines 8"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SheetPhoto photo = testing_support::photographedDrawing(drawing, c.how);
+        const std::optional<colourart::Sheet> sheet = sheetIn(photo.image);
+        ASSERT_TRUE(sheet.has_value());
+        for (std::size_t i = 0; i < 4; ++i) {
+            SCOPED_TRACE("corner " + std::to_string(i));
+            EXPECT_NEAR(sheet->corners[i].x, photo.corners[i].x(), 2.0);
+            EXPECT_NEAR(sheet->corners[i].y, photo.corners[i].y(), 2.0);
+        }
+        EXPECT_NEAR(double(sheet->width) / sheet->height, std::numbers::sqrt2, 0.01) << "an A4 sheet";
+    }
+}
+
+// A picture that is not a sheet on a table, drawn at 1600 × 1200.
+QImage drawn(const std::function<void(QPainter&)>& paint)
+{
+    QImage picture(1600, 1200, QImage::Format_RGB32);
+    picture.fill(QColor(70, 50, 35));
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(245, 245, 240));
+    paint(p);
+    return picture;
+}
+
+TEST(SheetInAPhoto, NoneIsFoundWherePaperFillsTheFrameOrNoSheetLiesInThePicture)
+{
+    struct Case {
+        QString name;
+        QImage picture;
+    };
+    std::vector<Case> cases;
+    for (const InkDrawing& drawing : testing_support::inkDrawings()) {
+        cases.push_back({drawing.name + QStringLiteral(", photographed filling the frame"),
+                         testing_support::photographedDrawing(drawing, {.onTable = false, .slant = 0.04}).image});
+        cases.push_back({drawing.name + QStringLiteral(", scanned"),
+                         testing_support::inkPicture(drawing, testing_support::Rendering::Scan).image});
+    }
+    for (const testing_support::ColourScene& scene : testing_support::colourScenes())
+        cases.push_back({scene.name, testing_support::colourPicture(scene, 1200, 80)});
+    cases.push_back({QStringLiteral("a white plate on a table"), drawn([](QPainter& p) { p.drawEllipse(QPointF(800, 600), 450, 450); })});
+    cases.push_back({QStringLiteral("a small card on a table"), drawn([](QPainter& p) { p.drawRect(QRectF(600, 450, 420, 300)); })});
+    cases.push_back({QStringLiteral("a sheet running out of the frame"), drawn([](QPainter& p) { p.drawRect(QRectF(300, 200, 1400, 800)); })});
+    cases.push_back({QStringLiteral("a sheet with a piece torn out"), drawn([](QPainter& p) {
+                         p.drawPolygon(QPolygonF({{300, 200}, {1300, 200}, {1300, 1000}, {1000, 1000}, {800, 600}, {600, 1000}, {300, 1000}}));
+                     })});
+    cases.push_back({QStringLiteral("a pink card on a table"), drawn([](QPainter& p) {
+                         p.setBrush(QColor(250, 170, 200));
+                         p.drawRect(QRectF(300, 200, 1000, 750));
+                     })});
+    for (const Case& c : cases)
+        EXPECT_FALSE(sheetIn(c.picture).has_value()) << c.name.toStdString();
+}
+
+// What a child must find on the page of a drawing photographed on a table: nothing of
+// the table (the page's border is paper), black still black, each line one line and
+// every area one area that a click fills.
+void expectSheetAlone(const InkDrawing& drawing, const SheetPhoto& photo, raster::Bitmap page)
+{
+    using testing_support::pathMask;
+    page.convertTo24Bits();
+    const QSize size(page.width(), page.height());
+    ASSERT_NEAR(double(size.width()) / size.height(), photo.sheetSize.width() / photo.sheetSize.height(), 0.01);
+    const double cut = colourart::kSheetEdgeCut;
+    const QTransform toPage = photo.drawingToSheet *
+                              QTransform::fromTranslate(-cut * photo.sheetSize.width(), -cut * photo.sheetSize.height()) *
+                              QTransform::fromScale(size.width() / (photo.sheetSize.width() * (1 - 2 * cut)),
+                                                    size.height() / (photo.sheetSize.height() * (1 - 2 * cut)));
+    auto at = [](const QImage& mask, int x, int y) { return mask.constScanLine(y)[x] != 0; };
+    auto count = [&](const QImage& mask, auto&& also) {
+        long n = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                n += at(mask, x, y) && also(x, y);
+        return n;
+    };
+    auto any = [](int, int) { return true; };
+    auto black = [&](int x, int y) { return page.pixel(x, y) == raster::kBlack; };
+
+    const int border = size.width() / 25;
+    long borderBlack = 0;
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            if (std::min({x, y, size.width() - 1 - x, size.height() - 1 - y}) < border)
+                borderBlack += black(x, y);
+    EXPECT_EQ(borderBlack, 0) << "the page's border is paper, nothing of the table";
+
+    if (!drawing.black.isEmpty()) {
+        const QImage inside = pathMask(drawing.black, toPage, size, -1.5);
+        EXPECT_GE(count(inside, black) * 100, count(inside, any) * 97) << "black stays black";
+    }
+    double widest = 4;
+    QImage nearInk = pathMask(drawing.black, toPage, size, 3);
+    for (const InkDrawing::Line& line : drawing.lines) {
+        widest = std::max(widest, line.width);
+        const QImage middle = testing_support::lineMask(line, toPage, size, -1);
+        EXPECT_GE(count(middle, black) * 100, count(middle, any) * 97) << "one black line, nothing white along it";
+        const QImage near = testing_support::lineMask(line, toPage, size, 3);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                nearInk.scanLine(y)[x] |= near.constScanLine(y)[x];
+    }
+    for (std::size_t i = 0; i < drawing.areas.size(); ++i) {
+        const InkDrawing::Area& area = drawing.areas[i];
+        SCOPED_TRACE(area.name.toStdString());
+        QImage core = pathMask(area.path, toPage, size, -3);
+        QImage allowed = pathMask(area.path, toPage, size, widest / 2 + 3);
+        const QRectF drawingItself(1, 1, InkDrawing::kWidth - 2, InkDrawing::kHeight - 2);
+        if (!drawingItself.contains(area.path.boundingRect())) { // it goes on over the sheet's margin
+            QPainter p(&allowed);
+            QPainterPath page, drawn;
+            page.addRect(QRectF(QPointF(), size));
+            drawn.addRect(drawingItself);
+            p.fillPath(page.subtracted(toPage.map(drawn)), Qt::white);
+        }
+        int seedX = -1, seedY = -1;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                if (at(nearInk, x, y))
+                    core.scanLine(y)[x] = 0; // lines may cross an area without bounding it
+                if (at(core, x, y) && seedX < 0 && page.pixel(x, y) == raster::kWhite)
+                    seedX = x, seedY = y;
+            }
+        ASSERT_GE(seedX, 0) << "the area has no white pixel";
+        raster::Bitmap filled = page;
+        const raster::TColor mark = raster::rgb(200, 10, std::uint8_t(i + 1));
+        raster::surfaceFill(filled, seedX, seedY, raster::kWhite, mark);
+        auto marked = [&](int x, int y) { return filled.pixel(x, y) == mark; };
+        EXPECT_GE(count(core, marked) * 100, count(core, any) * 98) << "one click fills the whole area";
+        long leaked = 0;
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x)
+                leaked += marked(x, y) && !at(allowed, x, y);
+        EXPECT_EQ(leaked, 0) << "paint went past the outline";
+    }
+}
+
+TEST(SheetInAPhoto, OnATableItsPageIsTheDrawingOnTheSheetAlone)
+{
+    const struct {
+        const char* drawing;
+        Photographing how;
+    } cases[] = {
+        {"black fills among lines 8", {.turn = 5, .slant = 0.03, .mug = true}},
+        {"outlines 4", {.turn = -3, .slant = 0.05}},
+        {"a large black fill", {.turn = 2, .slant = 0.02, .mug = true}},
+    };
+    for (const auto& c : cases) {
+        const InkDrawing& drawing = drawingNamed(QString::fromLatin1(c.drawing));
+        SCOPED_TRACE(drawing.name.toStdString());
+        const SheetPhoto photo = testing_support::photographedDrawing(drawing, c.how);
+        expectSheetAlone(drawing, photo, importer::colouringPage(photo.image));
+    }
+}
+
+} // namespace
