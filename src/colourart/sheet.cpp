@@ -14,7 +14,8 @@ namespace {
 
 // Where a sheet is looked for, and what makes one. A miss leaves the photo as it is;
 // a false find would cut a picture apart, so every test leans towards a miss.
-constexpr int kFindingSide = 480;        // px, the copy looked at: edges to a pixel there, in a few ms
+constexpr int kSmallestCopy = 16;        // px a side: a strip of a picture holds no sheet to find
+constexpr int kFindingSide = 480;        // px, about, the copy looked at: edges to a pixel there, in a few ms
 constexpr double kSmallestSheet = 0.2;   // of the photo's area: a smaller bright shape is a thing in the picture
 constexpr double kFrameMargin = 0.04;    // of the longer side: table in view all round, as wide as the band it is judged by
 constexpr double kLeastFill = 0.96;      // of its four-sided outline: a sheet's edges are straight, a plate's or a cloud's not
@@ -44,24 +45,46 @@ void paperness(const cv::Mat& bgr, cv::Mat& darkest, cv::Mat& tint)
     tint = lightest - darkest;
 }
 
-// Median of `values` where `mask` is set; -1 where it never is.
-int median(const cv::Mat& values, const cv::Mat& mask)
+// The median of a histogram of byte values; -1 for an empty one.
+int median(const std::array<long, 256>& counts)
 {
-    std::array<long, 256> counts{};
-    long n = 0;
-    for (int y = 0; y < values.rows; ++y) {
-        const std::uint8_t *v = values.ptr<std::uint8_t>(y), *m = mask.ptr<std::uint8_t>(y);
-        for (int x = 0; x < values.cols; ++x)
-            if (m[x]) {
-                ++counts[v[x]];
-                ++n;
-            }
-    }
-    long seen = 0;
-    for (int level = 0; level < 256; ++level)
-        if ((seen += counts[std::size_t(level)]) * 2 >= n && n > 0)
+    long n = 0, seen = 0;
+    for (const long c : counts)
+        n += c;
+    for (int level = 0; level < 256 && n > 0; ++level)
+        if ((seen += counts[std::size_t(level)]) * 2 >= n)
             return level;
     return -1;
+}
+
+// What lies inside the sheet and in two bands round it: the strip just outside its
+// edge and the table beyond, as medians of the darkest channel (and of the tint inside).
+struct Surroundings {
+    int paper = -1, paperTint = -1, edge = -1, table = -1;
+};
+
+Surroundings surroundings(const cv::Mat& darkest, const cv::Mat& tint, const std::vector<cv::Point>& corners, int far)
+{
+    cv::Mat quad = cv::Mat::zeros(darkest.size(), CV_8U), outside, inside;
+    cv::fillConvexPoly(quad, corners, 255);
+    cv::distanceTransform(quad, inside, cv::DIST_L2, 3); // how far each pixel lies inside the sheet
+    cv::distanceTransform(255 - quad, outside, cv::DIST_L2, 3); // and outside it
+    std::array<long, 256> paper{}, paperTint{}, edge{}, table{};
+    for (int y = 0; y < darkest.rows; ++y) {
+        const std::uint8_t *d = darkest.ptr<std::uint8_t>(y), *t = tint.ptr<std::uint8_t>(y);
+        const float *in = inside.ptr<float>(y), *out = outside.ptr<float>(y);
+        for (int x = 0; x < darkest.cols; ++x) {
+            if (in[x] > 2) {
+                ++paper[d[x]];
+                ++paperTint[t[x]];
+            } else if (out[x] >= 1 && out[x] <= kNearEdge) {
+                ++edge[d[x]];
+            } else if (out[x] > kNearEdge + 2 && out[x] <= far) {
+                ++table[d[x]];
+            }
+        }
+    }
+    return {median(paper), median(paperTint), median(edge), median(table)};
 }
 
 // The corners of the bright shape's outline, each side a straight line fitted through
@@ -153,11 +176,13 @@ std::pair<double, double> ownSize(const Quad& q)
 
 std::optional<Sheet> findSheet(const std::uint32_t* argb, int width, int height, std::size_t pixelsPerRow)
 {
-    if (width < 16 || height < 16)
+    // Shrunk by a whole factor, the last few rows and columns left out, which takes
+    // OpenCV's fast way of averaging by area (the other one costs several times more).
+    const int factor = std::max(1, int(std::lround(double(std::max(width, height)) / kFindingSide)));
+    const cv::Size small(width / factor, height / factor);
+    if (small.width < kSmallestCopy || small.height < kSmallestCopy)
         return std::nullopt;
-    const double shrink = std::min(1.0, double(kFindingSide) / std::max(width, height));
-    const cv::Size small(std::max(1, int(std::lround(width * shrink))), std::max(1, int(std::lround(height * shrink))));
-    const cv::Mat bgr = pagePicture(argb, width, height, pixelsPerRow, small);
+    const cv::Mat bgr = pagePicture(argb, small.width * factor, small.height * factor, pixelsPerRow, small);
     cv::Mat darkest, tint;
     paperness(bgr, darkest, tint);
     cv::GaussianBlur(darkest, darkest, {3, 3}, 0);
@@ -200,27 +225,15 @@ std::optional<Sheet> findSheet(const std::uint32_t* argb, int width, int height,
     std::vector<cv::Point> corners;
     for (const cv::Point2d& c : q)
         corners.emplace_back(int(std::lround(c.x)), int(std::lround(c.y)));
-    cv::Mat quad = cv::Mat::zeros(small, CV_8U);
-    cv::fillConvexPoly(quad, corners, 255);
-    auto grown = [&](int by) {
-        cv::Mat out;
-        if (by > 0)
-            cv::dilate(quad, out, cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * by + 1, 2 * by + 1}));
-        else
-            cv::erode(quad, out, cv::getStructuringElement(cv::MORPH_RECT, {1 - 2 * by, 1 - 2 * by}));
-        return out;
-    };
     const int far = std::max(kNearEdge + 4, int(std::lround(kFrameMargin * std::max(small.width, small.height))));
-    const cv::Mat inside = grown(-2), nearEdge = grown(kNearEdge) - grown(1), around = grown(far) - grown(kNearEdge + 2);
-    const int paper = median(darkest, inside), table = median(darkest, around), edge = median(darkest, nearEdge),
-              paperTint = median(tint, inside);
-    if (table < 0 || edge < 0 || paper - table < kLeastContrast || table - edge > kMostEdgeDip ||
-        edge - table > kSoftestEdge * (paper - table) || paperTint > kMostTint)
+    const Surroundings round = surroundings(darkest, tint, corners, far);
+    if (round.table < 0 || round.edge < 0 || round.paper - round.table < kLeastContrast || round.table - round.edge > kMostEdgeDip ||
+        round.edge - round.table > kSoftestEdge * (round.paper - round.table) || round.paperTint > kMostTint)
         return std::nullopt;
 
     Sheet sheet;
     for (std::size_t i = 0; i < 4; ++i) // pixel centres of the copy back onto the photo's
-        sheet.corners[i] = {(q[i].x + 0.5) * width / small.width - 0.5, (q[i].y + 0.5) * height / small.height - 0.5};
+        sheet.corners[i] = {(q[i].x + 0.5) * factor - 0.5, (q[i].y + 0.5) * factor - 0.5};
     Quad full;
     for (std::size_t i = 0; i < 4; ++i)
         full[i] = {sheet.corners[i].x, sheet.corners[i].y};
