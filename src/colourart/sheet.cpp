@@ -246,7 +246,7 @@ std::optional<Sheet> findSheet(const std::uint32_t* argb, int width, int height,
 SheetPicture sheetAlone(const std::uint32_t* argb, int width, int height, std::size_t pixelsPerRow, const Sheet& sheet,
                         int longestSide)
 {
-    const double fit = std::min(1.0, double(longestSide) / std::max(sheet.width, sheet.height));
+    const double fit = double(longestSide) / std::max(sheet.width, sheet.height);
     SheetPicture out;
     out.width = std::max(1, int(std::lround(sheet.width * fit)));
     out.height = std::max(1, int(std::lround(sheet.height * fit)));
@@ -276,7 +276,7 @@ SheetPicture sheetAlone(const std::uint32_t* argb, int width, int height, std::s
         inPhoto[i] = {float((sheet.corners[i].x + 0.5) * toPhoto - 0.5), float((sheet.corners[i].y + 0.5) * toPhoto - 0.5)};
     cv::Mat result(out.height, out.width, CV_8UC4, out.argb.data());
     const cv::Mat toPage = cv::getPerspectiveTransform(inPhoto, page);
-    cv::warpPerspective(photo, result, toPage, result.size(), cv::INTER_LINEAR, cv::BORDER_REPLICATE);
+    cv::warpPerspective(photo, result, toPage, result.size(), fit > 1 ? cv::INTER_CUBIC : cv::INTER_LINEAR, cv::BORDER_REPLICATE);
     return out;
 }
 

@@ -38,9 +38,11 @@ struct SheetPicture {
     int width = 0, height = 0;
 };
 
-// The sheet alone, its perspective undone, without its edge strip (kSheetEdgeCut): at
-// the sheet's own size, or shrunk so that its longer side is at most `longestSide`.
-// Cost: a shrinking of the photo where it is much larger, and one pass over the result.
+// The sheet alone, its perspective undone, without its edge strip (kSheetEdgeCut), in
+// its own proportions with its longer side `longestSide` long: the size pages are
+// measured at, however little of the photo the sheet took (grown smoothly, by cubic
+// interpolation). Cost: a shrinking of the photo where it is much larger, and one pass
+// over the result.
 SheetPicture sheetAlone(const std::uint32_t* argb, int width, int height, std::size_t pixelsPerRow, const Sheet& sheet,
                         int longestSide);
 

@@ -99,19 +99,22 @@ SheetPhoto photographedDrawing(const InkDrawing& drawing, const Photographing& h
                                    (kSheet.height() - InkDrawing::kHeight * kDrawingScale) / 2);
     photo.drawingToSheet.scale(kDrawingScale, kDrawingScale);
 
-    QImage sheet(kSheet.toSize(), QImage::Format_RGB32);
+    // Drawn at about the size it has in the photo, so that laying it into the photo
+    // shrinks it no further (which would alias its edges as no camera does).
+    const std::array<QPointF, 4> corners = sheetCorners(how);
+    const double across = std::hypot(corners[2].x() - corners[3].x(), corners[2].y() - corners[3].y()) / kSheet.width();
+    QImage sheet((kSheet * across).toSize(), QImage::Format_RGB32);
     sheet.fill(Qt::white);
     {
         QPainter p(&sheet);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setTransform(photo.drawingToSheet);
+        p.setTransform(photo.drawingToSheet * QTransform::fromScale(across, across));
         // The sheet becomes a page of 700 pixels across: lines as wide there as drawn.
         drawing.paint(p, kSheet.width() / 700 / kDrawingScale);
     }
 
     photo.image = QImage(kPhoto, QImage::Format_RGB32);
     photo.image.fill(Qt::white);
-    const std::array<QPointF, 4> corners = sheetCorners(how);
     {
         QPainter p(&photo.image);
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
@@ -128,7 +131,7 @@ SheetPhoto photographedDrawing(const InkDrawing& drawing, const Photographing& h
                                    QPointF(0, kSheet.height())});
         QTransform::quadToQuad(sheetQuad, QPolygonF({corners[0], corners[1], corners[2], corners[3]}), onPhoto);
         p.setTransform(onPhoto);
-        p.drawImage(QPointF(), sheet);
+        p.drawImage(QRectF(QPointF(), kSheet), sheet);
     }
     light(photo.image);
     photo.image = throughJpeg(photo.image, 80);
