@@ -40,24 +40,36 @@ TEST(SheetInAPhoto, IsFoundWithinAFewPixelsOfItsCornersWithItsOwnProportions)
     const struct {
         const char* name;
         Photographing how;
+        bool upright = false; // the photo taken with the phone held upright: the sheet across it
     } cases[] = {
         {"square on", {.turn = 0, .slant = 0.0}},
         {"slanted", {.turn = 0, .slant = 0.05}},
         {"turned clockwise, beside a mug", {.turn = 6, .slant = 0.03, .mug = true}},
         {"turned anticlockwise, slanted", {.turn = -4, .slant = 0.04}},
+        {"in an upright photo", {.turn = 3, .slant = 0.03, .mug = true}, true},
     };
     const InkDrawing& drawing = drawingNamed(QStringLiteral("black fills among lines 8"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const SheetPhoto photo = testing_support::photographedDrawing(drawing, c.how);
+        SheetPhoto photo = testing_support::photographedDrawing(drawing, c.how);
+        std::array<QPointF, 4> corners = photo.corners; // top left, top right, bottom right, bottom left in the photo
+        if (c.upright) { // turned a quarter clockwise: the drawing's bottom left corner is now the top left
+            const int height = photo.image.height();
+            photo.image = photo.image.transformed(QTransform().rotate(90));
+            for (std::size_t i = 0; i < 4; ++i) {
+                const QPointF p = photo.corners[(i + 3) % 4];
+                corners[i] = QPointF(height - 1 - p.y(), p.x());
+            }
+        }
         const std::optional<colourart::Sheet> sheet = sheetIn(photo.image);
         ASSERT_TRUE(sheet.has_value());
         for (std::size_t i = 0; i < 4; ++i) {
             SCOPED_TRACE("corner " + std::to_string(i));
-            EXPECT_NEAR(sheet->corners[i].x, photo.corners[i].x(), 2.0);
-            EXPECT_NEAR(sheet->corners[i].y, photo.corners[i].y(), 2.0);
+            EXPECT_NEAR(sheet->corners[i].x, corners[i].x(), 2.0);
+            EXPECT_NEAR(sheet->corners[i].y, corners[i].y(), 2.0);
         }
-        EXPECT_NEAR(double(sheet->width) / sheet->height, std::numbers::sqrt2, 0.01) << "an A4 sheet";
+        const double proportion = double(sheet->width) / sheet->height;
+        EXPECT_NEAR(c.upright ? 1 / proportion : proportion, std::numbers::sqrt2, 0.01) << "an A4 sheet";
     }
 }
 
