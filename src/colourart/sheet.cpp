@@ -152,7 +152,7 @@ bool nearSquareCorners(const Quad& q)
     for (std::size_t i = 0; i < 4; ++i) {
         const cv::Point2d in = q[(i + 3) % 4] - q[i], out = q[(i + 1) % 4] - q[i];
         const double angle = std::acos(std::clamp(in.dot(out) / (cv::norm(in) * cv::norm(out)), -1.0, 1.0)) * 180 / std::numbers::pi;
-        if (std::abs(angle - 90) > kCornerSlack)
+        if (!(std::abs(angle - 90) <= kCornerSlack)) // and not a corner of no angle at all
             return false;
     }
     return true;
@@ -214,7 +214,7 @@ std::optional<Sheet> findSheet(const std::uint32_t* argb, int width, int height,
     const Quad q = upright(*fitted);
     const double margin = kFrameMargin * std::max(small.width, small.height);
     for (const cv::Point2d& c : q)
-        if (c.x < margin || c.y < margin || c.x > small.width - margin || c.y > small.height - margin)
+        if (!(c.x >= margin && c.y >= margin && c.x <= small.width - margin && c.y <= small.height - margin)) // nor lost
             return std::nullopt;
     if (!nearSquareCorners(q))
         return std::nullopt;
