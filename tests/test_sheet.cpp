@@ -2,10 +2,9 @@
 // sheet alone, its perspective undone; every other picture is made as it is.
 #include "colourart/sheet.h"
 #include "import/helper/page_making.h"
-#include "raster/fill.h"
 #include "support/colour_scenes.h"
+#include "support/ink_checks.h"
 #include "support/ink_drawings.h"
-#include "support/paths.h"
 #include "support/photographed_sheets.h"
 
 #include <QPainter>
@@ -115,87 +114,28 @@ TEST(SheetInAPhoto, NoneIsFoundWherePaperFillsTheFrameOrNoSheetLiesInThePicture)
         EXPECT_FALSE(sheetIn(c.picture).has_value()) << c.name.toStdString();
 }
 
-// What a child must find on the page of a drawing photographed on a table: nothing of
-// the table (the page's border is paper), black still black, each line one line and
-// every area one area that a click fills.
+// The page of a drawing photographed on a table holds the sheet alone, in its own
+// proportions: its border is paper, nothing of the table, and the drawing is kept as
+// a drawing's page keeps it.
 void expectSheetAlone(const InkDrawing& drawing, const SheetPhoto& photo, raster::Bitmap page)
 {
-    using testing_support::pathMask;
-    page.convertTo24Bits();
     const QSize size(page.width(), page.height());
     ASSERT_NEAR(double(size.width()) / size.height(), photo.sheetSize.width() / photo.sheetSize.height(), 0.01);
-    const double cut = colourart::kSheetEdgeCut;
-    const QTransform toPage = photo.drawingToSheet *
-                              QTransform::fromTranslate(-cut * photo.sheetSize.width(), -cut * photo.sheetSize.height()) *
-                              QTransform::fromScale(size.width() / (photo.sheetSize.width() * (1 - 2 * cut)),
-                                                    size.height() / (photo.sheetSize.height() * (1 - 2 * cut)));
-    auto at = [](const QImage& mask, int x, int y) { return mask.constScanLine(y)[x] != 0; };
-    auto count = [&](const QImage& mask, auto&& also) {
-        long n = 0;
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                n += at(mask, x, y) && also(x, y);
-        return n;
-    };
-    auto any = [](int, int) { return true; };
-    auto black = [&](int x, int y) { return page.pixel(x, y) == raster::kBlack; };
-
+    page.convertTo24Bits();
     const int border = size.width() / 25;
     long borderBlack = 0;
     for (int y = 0; y < size.height(); ++y)
         for (int x = 0; x < size.width(); ++x)
             if (std::min({x, y, size.width() - 1 - x, size.height() - 1 - y}) < border)
-                borderBlack += black(x, y);
+                borderBlack += page.pixel(x, y) == raster::kBlack;
     EXPECT_EQ(borderBlack, 0) << "the page's border is paper, nothing of the table";
 
-    if (!drawing.black.isEmpty()) {
-        const QImage inside = pathMask(drawing.black, toPage, size, -1.5);
-        EXPECT_GE(count(inside, black) * 100, count(inside, any) * 97) << "black stays black";
-    }
-    double widest = 4;
-    QImage nearInk = pathMask(drawing.black, toPage, size, 3);
-    for (const InkDrawing::Line& line : drawing.lines) {
-        widest = std::max(widest, line.width);
-        const QImage middle = testing_support::lineMask(line, toPage, size, -1);
-        EXPECT_GE(count(middle, black) * 100, count(middle, any) * 97) << "one black line, nothing white along it";
-        const QImage near = testing_support::lineMask(line, toPage, size, 3);
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                nearInk.scanLine(y)[x] |= near.constScanLine(y)[x];
-    }
-    for (std::size_t i = 0; i < drawing.areas.size(); ++i) {
-        const InkDrawing::Area& area = drawing.areas[i];
-        SCOPED_TRACE(area.name.toStdString());
-        QImage core = pathMask(area.path, toPage, size, -3);
-        QImage allowed = pathMask(area.path, toPage, size, widest / 2 + 3);
-        const QRectF drawingItself(1, 1, InkDrawing::kWidth - 2, InkDrawing::kHeight - 2);
-        if (!drawingItself.contains(area.path.boundingRect())) { // it goes on over the sheet's margin
-            QPainter p(&allowed);
-            QPainterPath page, drawn;
-            page.addRect(QRectF(QPointF(), size));
-            drawn.addRect(drawingItself);
-            p.fillPath(page.subtracted(toPage.map(drawn)), Qt::white);
-        }
-        int seedX = -1, seedY = -1;
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x) {
-                if (at(nearInk, x, y))
-                    core.scanLine(y)[x] = 0; // lines may cross an area without bounding it
-                if (at(core, x, y) && seedX < 0 && page.pixel(x, y) == raster::kWhite)
-                    seedX = x, seedY = y;
-            }
-        ASSERT_GE(seedX, 0) << "the area has no white pixel";
-        raster::Bitmap filled = page;
-        const raster::TColor mark = raster::rgb(200, 10, std::uint8_t(i + 1));
-        raster::surfaceFill(filled, seedX, seedY, raster::kWhite, mark);
-        auto marked = [&](int x, int y) { return filled.pixel(x, y) == mark; };
-        EXPECT_GE(count(core, marked) * 100, count(core, any) * 98) << "one click fills the whole area";
-        long leaked = 0;
-        for (int y = 0; y < size.height(); ++y)
-            for (int x = 0; x < size.width(); ++x)
-                leaked += marked(x, y) && !at(allowed, x, y);
-        EXPECT_EQ(leaked, 0) << "paint went past the outline";
-    }
+    const double cut = colourart::kSheetEdgeCut;
+    const QTransform toPage = photo.drawingToSheet *
+                              QTransform::fromTranslate(-cut * photo.sheetSize.width(), -cut * photo.sheetSize.height()) *
+                              QTransform::fromScale(size.width() / (photo.sheetSize.width() * (1 - 2 * cut)),
+                                                    size.height() / (photo.sheetSize.height() * (1 - 2 * cut)));
+    testing_support::expectInkDrawingKept(drawing, toPage, page);
 }
 
 TEST(SheetInAPhoto, OnATableItsPageIsTheDrawingOnTheSheetAlone)
