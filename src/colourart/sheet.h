@@ -25,11 +25,14 @@ inline constexpr double kSheetEdgeCut = 0.012;
 
 // The sheet of paper in a photo of 0xAARRGGBB pixels (not premultiplied, laid over
 // white), rows pixelsPerRow apart: the largest bright, colourless four-sided shape,
-// a fifth of the photo or more, lying wholly inside the frame with a darker table or
-// floor round it, near right angles at its corners. None for a photo whose paper fills
-// the frame or reaches its edge, and for every picture with no such sheet in it (a
-// drawing, a colour picture, clip art, an animal): those are made as they are.
-// Cost: a shrinking of the picture to a few hundred pixels and a few passes over that.
+// a fifth of the photo or more, with straight edges and near right angles at its
+// corners, lying wholly inside the frame with a darker table or floor in view all round
+// it, the step down to it sharp at its edge. None for a photo whose paper fills the
+// frame or reaches its edge, for a scan darkened towards its edges, and for every
+// picture with no such sheet in it (a drawing, a colour picture, clip art, an animal):
+// those are made as they are. Its sides are fitted through its outline, to about a
+// pixel of the copy it is looked for in (some 480 pixels across).
+// Cost: a shrinking of the picture to that copy and a few passes over it (a few ms).
 std::optional<Sheet> findSheet(const std::uint32_t* argb, int width, int height, std::size_t pixelsPerRow);
 
 // A picture of packed 0xAARRGGBB pixels, rows `width` apart.
