@@ -46,6 +46,7 @@ TEST(SheetInAPhoto, IsFoundWithinAFewPixelsOfItsCornersWithItsOwnProportions)
         {"turned clockwise, beside a mug", {.turn = 6, .slant = 0.03, .mug = true}},
         {"turned anticlockwise, slanted", {.turn = -4, .slant = 0.04}},
         {"in an upright photo", {.turn = 3, .slant = 0.03, .mug = true}, true},
+        {"on a floor of light oak", {.turn = -2, .slant = 0.04, .wood = QColor(215, 175, 125)}},
     };
     const InkDrawing& drawing = drawingNamed(QStringLiteral("black fills among lines 8"));
     for (const auto& c : cases) {
@@ -147,6 +148,7 @@ TEST(SheetInAPhoto, OnATableItsPageIsTheDrawingOnTheSheetAlone)
         {"black fills among lines 8", {.turn = 5, .slant = 0.03, .mug = true}},
         {"outlines 4", {.turn = -3, .slant = 0.05}},
         {"a large black fill", {.turn = 2, .slant = 0.02, .mug = true}},
+        {"outlines 8", {.turn = 1, .slant = 0.04, .wood = QColor(215, 175, 125)}},
     };
     for (const auto& c : cases) {
         const InkDrawing& drawing = drawingNamed(QString::fromLatin1(c.drawing));

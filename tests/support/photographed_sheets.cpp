@@ -17,8 +17,8 @@ constexpr QSize kPhoto(1600, 1200);
 constexpr QSizeF kSheet(1414, 1000);  // landscape A4, in the sheet's own pixels
 constexpr double kDrawingScale = 1.1; // sheet pixels a drawing unit: a margin of a tenth round the drawing
 
-// Wood: brown planks a third of the photo wide, with grain that wavers along them.
-void paintTable(QImage& photo)
+// Wood: planks a third of the photo wide, with grain that wavers along them.
+void paintTable(QImage& photo, QColor wood)
 {
     std::minstd_rand random(5);
     for (int y = 0; y < photo.height(); ++y) {
@@ -27,7 +27,7 @@ void paintTable(QImage& photo)
         for (int x = 0; x < photo.width(); ++x) {
             const double wave = y + 25 * std::sin(x / 300.0) + 8 * std::sin(x / 37.0);
             const double grain = seam ? 0.45 : 0.85 + 0.15 * std::sin(2 * std::numbers::pi * wave / 30) + (random() % 9 - 4) * 0.01;
-            row[x] = qRgb(int(150 * grain), int(100 * grain), int(62 * grain));
+            row[x] = qRgb(int(wood.red() * grain), int(wood.green() * grain), int(wood.blue() * grain));
         }
     }
 }
@@ -120,7 +120,7 @@ SheetPhoto photographedDrawing(const InkDrawing& drawing, const Photographing& h
         p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         if (how.onTable) {
             p.end();
-            paintTable(photo.image);
+            paintTable(photo.image, how.wood);
             p.begin(&photo.image);
             p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
             if (how.mug)

@@ -2,6 +2,7 @@
 
 #include "ink_drawings.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointF>
 #include <QSizeF>
@@ -19,6 +20,7 @@ struct Photographing {
     double turn = 0;     // degrees the sheet lies turned on the table, clockwise
     double slant = 0.03; // perspective: the sheet's far side this much shorter than its near side
     bool mug = false;    // a mug and a pencil on the table beside the sheet
+    QColor wood = QColor(150, 100, 62); // the table's, between its grain
 };
 
 struct SheetPhoto {
