@@ -25,7 +25,11 @@ constexpr double kMostTint = 70;         // levels of 255, strongest less weakes
 constexpr int kNearEdge = 2;             // px of the copy: the strip just outside the sheet's edge
 constexpr double kMostEdgeDip = 25;      // levels of 255: that strip darker than the table beyond is a line drawn round paper
 constexpr double kSoftestEdge = 0.15;    // of the step from table to paper still left in that strip: more is a slope of light
+constexpr double kCornerCut = 0.02;      // of the outline's length: how far a hull may stray from four straight sides
 constexpr double kEdgeBand = 2.5;        // px of the copy: how far from a side its outline's points may lie to fit it
+constexpr double kCornerSkip = 0.08;     // of a side at each end: near a corner its outline rounds off
+constexpr std::size_t kFewestEdgePoints = 10; // outline points a side is fitted through, at the least
+constexpr int kInsideDepth = 2;          // px of the copy: the sheet's paper judged this far in from its edge
 constexpr double kPaperShapes[] = {1.0, 11 / 8.5, std::numbers::sqrt2}; // square, US letter, A4 and its kin
 constexpr double kShapeSnap = 0.04;      // a sheet's proportions this near a paper's are that paper's
 
@@ -74,7 +78,7 @@ Surroundings surroundings(const cv::Mat& darkest, const cv::Mat& tint, const std
         const std::uint8_t *d = darkest.ptr<std::uint8_t>(y), *t = tint.ptr<std::uint8_t>(y);
         const float *in = inside.ptr<float>(y), *out = outside.ptr<float>(y);
         for (int x = 0; x < darkest.cols; ++x) {
-            if (in[x] > 2) {
+            if (in[x] > kInsideDepth) {
                 ++paper[d[x]];
                 ++paperTint[t[x]];
             } else if (out[x] >= 1 && out[x] <= kNearEdge) {
@@ -105,10 +109,10 @@ std::optional<Quad> fittedCorners(const std::vector<cv::Point>& outline, const s
         for (const cv::Point& p : outline) {
             const cv::Point2d d = cv::Point2d(p) - a;
             const double t = d.dot(unit) / length;
-            if (t > 0.08 && t < 0.92 && std::abs(d.dot(normal)) < kEdgeBand)
+            if (t > kCornerSkip && t < 1 - kCornerSkip && std::abs(d.dot(normal)) < kEdgeBand)
                 near.emplace_back(float(p.x), float(p.y));
         }
-        if (near.size() < 10)
+        if (near.size() < kFewestEdgePoints)
             return std::nullopt;
         cv::Vec4f line;
         cv::fitLine(near, line, cv::DIST_HUBER, 0, 0.01, 0.01);
@@ -205,7 +209,7 @@ std::optional<Sheet> findSheet(const std::uint32_t* argb, int width, int height,
 
     std::vector<cv::Point> hull, hullCorners;
     cv::convexHull(*largest, hull);
-    cv::approxPolyDP(hull, hullCorners, 0.02 * cv::arcLength(hull, true), true);
+    cv::approxPolyDP(hull, hullCorners, kCornerCut * cv::arcLength(hull, true), true);
     if (hullCorners.size() != 4 || !cv::isContourConvex(hullCorners) || shapeArea < kLeastFill * cv::contourArea(hullCorners))
         return std::nullopt;
     const std::optional<Quad> fitted = fittedCorners(*largest, hullCorners);
