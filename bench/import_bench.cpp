@@ -2,9 +2,13 @@
 // to the page's size: what a picture costs to show at all. And the conversion alone
 // against the decoding alone. Three pictures: an A4 scan of a line drawing at 300 dpi
 // (2480 × 3508, JPEG), an A4 scan of a drawing with a black fill a fifth of its size
-// (the same size), and a colour picture of 3000 × 3000 (PNG: cartoons,
-// shading, gradients, soft shadows, dark colours), which takes the colour path.
+// (the same size), a colour picture of 3000 × 3000 (PNG: cartoons,
+// shading, gradients, soft shadows, dark colours), which takes the colour path, and a
+// phone's photo of a drawing lying on a table (4000 × 3000 JPEG), whose page is the
+// sheet alone. And finding the sheet in that photo at the size a page is made from,
+// against Qt shrinking it to the size the sheet is looked for at.
 #include "import/helper/page_making.h"
+#include "colourart/sheet.h"
 #include "import/helper/picture_files.h"
 #include "lineart/line_art.h"
 #include "raster/bmp_codec.h"
@@ -12,6 +16,9 @@
 #include "support/colour_scenes.h"
 #include "support/ink_drawings.h"
 #include "support/line_drawing.h"
+#include "support/photographed_sheets.h"
+
+#include <opencv2/core/utility.hpp>
 
 #include <QDir>
 #include <QFile>
@@ -103,6 +110,54 @@ const QString& colourFile()
     return path;
 }
 
+const QString& tablePhotoFile()
+{
+    static const QString path = [] {
+        // Twelve megapixels, as a phone takes them, of a drawing on a wooden table.
+        const auto& drawings = testing_support::inkDrawings();
+        const auto fills = std::find_if(drawings.begin(), drawings.end(), [](const testing_support::InkDrawing& d) {
+            return d.name.startsWith(QStringLiteral("black fills"));
+        });
+        const QImage photo = testing_support::photographedDrawing(*fills, {.turn = 4, .slant = 0.03, .mug = true}).image;
+        const QString file = QDir::temp().filePath(QStringLiteral("pimbola-bench-table12mp.jpg"));
+        photo.scaled(4000, 3000, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).save(file, "JPEG", 90);
+        return file;
+    }();
+    return path;
+}
+
+// The photo as the helper hands it to page-making: at twice the page's size.
+QImage tablePhotoAtWorkingSize()
+{
+    const QImage photo(tablePhotoFile());
+    const lineart::Size working = lineart::workingSize(photo.width(), photo.height());
+    return photo.scaled(working.width, working.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// On one thread, as in the import helper.
+void oursFindSheet(benchmark::State& state)
+{
+    const QImage photo = tablePhotoAtWorkingSize();
+    const int threads = cv::getNumThreads();
+    cv::setNumThreads(0);
+    for (auto _ : state) {
+        const auto sheet = colourart::findSheet(reinterpret_cast<const std::uint32_t*>(photo.constBits()), photo.width(),
+                                                photo.height(), std::size_t(photo.bytesPerLine() / 4));
+        benchmark::DoNotOptimize(sheet);
+    }
+    cv::setNumThreads(threads);
+}
+
+void qtShrinkToFindingSize(benchmark::State& state)
+{
+    const QImage photo = tablePhotoAtWorkingSize();
+    for (auto _ : state) {
+        const QImage small = photo.scaled(480, 360, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(small.constBits());
+    }
+}
+
 // The whole import but the file write: read, convert, encode the BMP.
 void oursImport(benchmark::State& state, const QString& (*file)())
 {
@@ -152,7 +207,8 @@ int main(int argc, char** argv)
     const struct {
         const char* name;
         const QString& (*file)();
-    } pictures[] = {{"a4scan", scanFile}, {"a4fill", blackFillFile}, {"colour3000", colourFile}};
+    } pictures[] = {{"a4scan", scanFile}, {"a4fill", blackFillFile}, {"colour3000", colourFile},
+                    {"table12mp", tablePhotoFile}};
     std::vector<RatioReporter::Comparison> comparisons;
     for (const auto& picture : pictures) {
         const std::string name = picture.name;
@@ -164,9 +220,13 @@ int main(int argc, char** argv)
         comparisons.push_back({"import/ours/" + name, "import/qt-read-and-scale/" + name});
         comparisons.push_back({"convert/ours/" + name, "decode/qt/" + name});
     }
+    benchmark::RegisterBenchmark("sheet/ours/table1400", oursFindSheet)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("sheet/qt-shrink/table1400", qtShrinkToFindingSize)->Unit(benchmark::kMillisecond);
+    comparisons.push_back({"sheet/ours/table1400", "sheet/qt-shrink/table1400"});
     const int status = runWithRatios(argc, argv, comparisons);
     QFile::remove(scanFile());
     QFile::remove(blackFillFile());
     QFile::remove(colourFile());
+    QFile::remove(tablePhotoFile());
     return status;
 }

@@ -3,8 +3,10 @@
 // (1 to 160, or the real page's 700 when the byte is 255: small pages keep the runs
 // quick) and the row padding; the rest are its 0xAARRGGBB pixels, repeated as often
 // as the picture needs. The mask must have the fitted size, hold only ink (1) and paper (0),
-// and come out as that one-bit bitmap.
+// and come out as that one-bit bitmap. A sheet of paper found in the picture must have
+// its corners inside it, and be cut out with the page's side as its longer side.
 #include "colourart/page_mask.h"
+#include "colourart/sheet.h"
 #include "raster/endian.h"
 
 #include <algorithm>
@@ -46,5 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (page.pixel(x, y) != (v ? raster::kBlack : raster::kWhite))
                 std::abort(); // ink black, paper white
         }
+
+    const std::optional<colourart::Sheet> sheet = colourart::findSheet(argb.data(), width, height, perRow);
+    if (!sheet)
+        return 0;
+    for (const colourart::Sheet::Corner& c : sheet->corners)
+        if (!(c.x >= 0 && c.y >= 0 && c.x <= width - 1 && c.y <= height - 1))
+            std::abort(); // corners inside the picture
+    const colourart::SheetPicture alone = colourart::sheetAlone(argb.data(), width, height, perRow, *sheet, side);
+    if (std::max(alone.width, alone.height) != side || std::min(alone.width, alone.height) < 1 ||
+        alone.argb.size() != std::size_t(alone.width) * std::size_t(alone.height))
+        std::abort(); // the longer side asked for, every pixel there
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "support/colour_scenes.h"
 #include "support/ink_drawings.h"
 #include "support/line_drawing.h"
+#include "support/photographed_sheets.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -78,6 +79,18 @@ int main(int argc, char** argv)
         ok &= save(dir, kind + slug(scene.name) + QStringLiteral(".png"), colourPicture(scene, 1200), "PNG");
         if (!scene.transparent)
             ok &= save(dir, kind + slug(scene.name) + QStringLiteral("-small.jpg"), colourPicture(scene, 500), "JPEG", 50);
+    }
+    // The drawings photographed with a phone: the paper filling the frame, and the
+    // sheet lying on a wooden table (now and then light oak), turned a little, now and
+    // then beside a mug.
+    for (std::size_t i = 0; i < inkDrawings().size(); ++i) {
+        const InkDrawing& drawing = inkDrawings()[i];
+        const QString name = QStringLiteral("bw-%1-photographed").arg(slug(drawing.name));
+        ok &= save(dir, name + QStringLiteral(".jpg"), photographedDrawing(drawing, {.onTable = false}).image, "JPEG", 95);
+        Photographing onTable{.turn = i % 2 ? -3.0 : 5.0, .slant = 0.02 + 0.01 * double(i % 3), .mug = i % 2 == 0};
+        if (i % 3 == 2)
+            onTable.wood = QColor(215, 175, 125); // light oak
+        ok &= save(dir, name + QStringLiteral("-on-a-table.jpg"), photographedDrawing(drawing, onTable).image, "JPEG", 95);
     }
     return ok ? 0 : 1;
 }
