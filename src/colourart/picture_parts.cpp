@@ -1,0 +1,403 @@
+#include "picture_parts.h"
+
+#include "lineart/components.h"
+#include "lineart/gap_closing.h"
+#include "lineart/paper.h"
+#include "lineart/resample.h"
+#include "lineart/tuning.h"
+#include "outlines.h"
+#include "picture.h"
+#include "regions.h"
+#include "silhouette.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace colourart {
+
+namespace {
+
+// Ink has less colour than this (L*a*b* chroma, the paper's cast divided out): black,
+// grey and pencil, with a JPEG's colour noise and a photo's cast left over.
+constexpr float kInkChroma = 18;
+// Inside an area of colour only ink darker than this (L*) is ink: a black line. A
+// lighter grey there is the area's own shading, or the rim the line finder sees round
+// a large dark grey area; a dark-coloured band is an outline band (darkOutlines).
+constexpr float kInkInColour = 25;
+// Ink that survives an opening this many pixels across is a fill, not a line.
+constexpr int kThickInk = 15;
+// A fill is black when it is at least this share as dark as the picture's lines (a
+// pencil drawing's fills are as grey as its lines), and whenever it is darker than
+// kBlackFill (darkness below the paper, 0 … 255). A lighter fill is an area of grey.
+constexpr double kFillOfLines = 0.75;
+constexpr int kBlackFill = 190;
+// The lines are measured when they cover this share of the page: less is the soft rim
+// of a shadow or a few specks, not a drawing.
+constexpr double kLeastLines = 0.005;
+// An area is of colour when its chroma is at least kColourChroma or its L* at least
+// kGreyStep below the paper's: a near-white tint or a light grey shading is paper.
+constexpr float kColourChroma = 8, kGreyStep = 12;
+// An area more than this share ink, or within two pixels of it, is the ink itself (a
+// black fill, a thick line, the grey rim along a line).
+constexpr double kInkArea = 0.5;
+// Areas of colour covering this share of the page make the picture a colour picture.
+constexpr double kLeastColour = 0.002;
+// The paper is the brightest fifth of the picture; its cast is divided out only when it
+// is a cast (chroma below kMostCast) of paper (L* above kDarkestPaperL), not a colour.
+constexpr double kPaperShare = 0.2;
+constexpr float kMostCast = 25, kDarkestPaperL = 50;
+// A black shape larger than this share of the page, where it meets colour or the page
+// would be a blot, is outlined three pixels wide.
+constexpr double kLargestBlack = 0.03;
+constexpr int kBlotOutline = 3;
+// An area smaller than this share of the page joins its closest neighbour.
+constexpr double kSmallestArea = 0.0005;
+// A white pocket smaller than this share of the page (a ten-pixel square on a page 700
+// pixels a side), among areas of colour, is a crumb too small for a child to hit: the
+// inside of a seed's outline, the gap between two strokes of a feather.
+constexpr double kCrumbArea = 0.0002;
+// The widest gap closed in the page's lines, as a share of its longer side (as the line
+// finder closes them).
+constexpr double kGapShare = 0.01;
+// A page with less ink than this looks blank, with more it looks like a blot.
+constexpr double kLeastInk = 0.003, kMostInk = 0.35;
+
+cv::Mat matOf(lineart::Plane& plane) { return cv::Mat(plane.height, plane.width, CV_8U, plane.pixels.data()); }
+
+lineart::Plane planeOf(const cv::Mat& mask)
+{
+    lineart::Plane plane(mask.cols, mask.rows);
+    for (int y = 0; y < mask.rows; ++y) {
+        const std::uint8_t* in = mask.ptr<std::uint8_t>(y);
+        std::uint8_t* out = plane.row(y);
+        for (int x = 0; x < mask.cols; ++x)
+            out[x] = in[x] ? 1 : 0;
+    }
+    return plane;
+}
+
+double shareOf(const cv::Mat& mask) { return cv::countNonZero(mask) / (double(mask.cols) * mask.rows); }
+
+cv::Mat square(int side) { return cv::getStructuringElement(cv::MORPH_RECT, {side, side}); }
+
+float chroma(const cv::Vec3f& lab) { return std::hypot(lab[1], lab[2]); }
+
+// Divides the paper's colour cast out of the picture (warm light, yellowed paper): the
+// per-channel median of its brightest pixels becomes white.
+void divideOutCast(cv::Mat& bgr)
+{
+    std::vector<int> level(256, 0);
+    for (int y = 0; y < bgr.rows; ++y)
+        for (const cv::Vec3b& p : cv::Mat_<cv::Vec3b>(bgr.row(y)))
+            ++level[std::max({p[0], p[1], p[2]})];
+    const double total = double(bgr.rows) * bgr.cols;
+    int from = 255;
+    for (double seen = level[255]; from > 0 && seen < kPaperShare * total; seen += level[std::size_t(--from)]) {
+    }
+    std::vector<int> channel[3] = {std::vector<int>(256), std::vector<int>(256), std::vector<int>(256)};
+    int count = 0;
+    for (int y = 0; y < bgr.rows; ++y)
+        for (const cv::Vec3b& p : cv::Mat_<cv::Vec3b>(bgr.row(y)))
+            if (std::max({p[0], p[1], p[2]}) >= from) {
+                for (int c = 0; c < 3; ++c)
+                    ++channel[c][p[c]];
+                ++count;
+            }
+    cv::Vec3b paper;
+    for (int c = 0; c < 3; ++c) {
+        int seen = 0, v = 0;
+        while (v < 255 && (seen += channel[c][std::size_t(v)]) * 2 < count)
+            ++v;
+        paper[c] = std::uint8_t(std::max(1, v));
+    }
+    const cv::Vec3f lab = unpackLab(labOf(cv::Mat(1, 1, CV_8UC3, &paper)).at<cv::Vec3b>(0, 0));
+    if (chroma(lab) >= kMostCast || lab[0] <= kDarkestPaperL)
+        return;
+    cv::multiply(bgr, cv::Scalar(255.0 / paper[0], 255.0 / paper[1], 255.0 / paper[2]), bgr);
+}
+
+// The line finder's ink where the picture has no colour of its own, without the fills
+// that are lighter than black (an area of grey, not ink). `darkness` is how far each
+// pixel lies below its paper (255 minus the flattened picture).
+cv::Mat inkOf(const cv::Mat& lines, const cv::Mat& lab, const cv::Mat& darkness)
+{
+    cv::Mat ink(lab.size(), CV_8U, cv::Scalar(0));
+    for (int y = 0; y < lab.rows; ++y) {
+        const cv::Vec3b* in = lab.ptr<cv::Vec3b>(y);
+        const std::uint8_t* line = lines.ptr<std::uint8_t>(y);
+        std::uint8_t* out = ink.ptr<std::uint8_t>(y);
+        for (int x = 0; x < lab.cols; ++x)
+            out[x] = line[x] && chroma(unpackLab(in[x])) < kInkChroma ? 255 : 0;
+    }
+    cv::Mat thick, nearThick;
+    cv::morphologyEx(ink, thick, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, {kThickInk, kThickInk}));
+    cv::dilate(thick, nearThick, square(7)); // a fill's soft rim is no line
+    // How dark the picture's lines are: the darker tenth of their pixels.
+    std::vector<int> level(256, 0);
+    int thin = 0;
+    for (int y = 0; y < ink.rows; ++y)
+        for (int x = 0; x < ink.cols; ++x)
+            if (ink.at<std::uint8_t>(y, x) && !nearThick.at<std::uint8_t>(y, x)) {
+                ++level[darkness.at<std::uint8_t>(y, x)];
+                ++thin;
+            }
+    int lineDarkness = 255;
+    if (thin >= kLeastLines * double(ink.total())) {
+        int seen = 0;
+        while (lineDarkness > 0 && (seen += level[std::size_t(lineDarkness)]) * 10 < thin)
+            --lineDarkness;
+    }
+    const int black = std::min(kBlackFill, int(kFillOfLines * lineDarkness));
+    // The fills lighter than black: areas of grey and shadows.
+    cv::Mat parts, stats, centroids;
+    const int n = cv::connectedComponentsWithStats(thick, parts, stats, centroids, 8, CV_32S);
+    std::vector<double> sum(std::size_t(n), 0);
+    for (int y = 0; y < parts.rows; ++y)
+        for (int x = 0; x < parts.cols; ++x)
+            sum[std::size_t(parts.at<int>(y, x))] += darkness.at<std::uint8_t>(y, x);
+    cv::Mat grey(ink.size(), CV_8U, cv::Scalar(0));
+    for (int y = 0; y < parts.rows; ++y)
+        for (int x = 0; x < parts.cols; ++x) {
+            const int part = parts.at<int>(y, x);
+            if (part > 0 && sum[std::size_t(part)] < double(black) * stats.at<int>(part, cv::CC_STAT_AREA))
+                grey.at<std::uint8_t>(y, x) = 255;
+        }
+    if (cv::countNonZero(grey) == 0)
+        return ink;
+    // With the lighter ink joined to them (a soft rim, a shadow's fall-off), but not the
+    // black lines round them.
+    cv::Mat reach, lighter, joined;
+    cv::dilate(grey, reach, cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kThickInk + 1, 2 * kThickInk + 1}));
+    cv::bitwise_and(ink & (darkness < black), reach, lighter);
+    lighter |= grey;
+    const int m = cv::connectedComponents(lighter, parts, 8, CV_32S);
+    std::vector<char> touches(std::size_t(m), 0);
+    for (int y = 0; y < parts.rows; ++y)
+        for (int x = 0; x < parts.cols; ++x)
+            touches[std::size_t(parts.at<int>(y, x))] |= grey.at<std::uint8_t>(y, x) != 0;
+    for (int y = 0; y < parts.rows; ++y)
+        for (int x = 0; x < parts.cols; ++x)
+            if (touches[std::size_t(parts.at<int>(y, x))] && parts.at<int>(y, x) > 0)
+                ink.at<std::uint8_t>(y, x) = 0;
+    return ink;
+}
+
+// Whether a colour stands apart from the paper's (L*a*b*, unpacked).
+bool isColour(float l, float chroma) { return chroma >= kColourChroma || 100 - l >= kGreyStep; }
+
+// Pixels whose colour stands apart from the paper's: 255, else 0.
+cv::Mat paperless(const cv::Mat& lab)
+{
+    cv::Mat out(lab.size(), CV_8U);
+    for (int y = 0; y < lab.rows; ++y)
+        for (int x = 0; x < lab.cols; ++x) {
+            const cv::Vec3f c = unpackLab(lab.at<cv::Vec3b>(y, x));
+            out.at<std::uint8_t>(y, x) = isColour(c[0], chroma(c)) ? 255 : 0;
+        }
+    return out;
+}
+
+// The areas of colour: those whose colour stands apart from the paper's and that are
+// not the ink itself.
+cv::Mat colourAreas(const Regions& regions, const cv::Mat& lab, const cv::Mat& ink)
+{
+    struct Sums {
+        double l = 0, a = 0, b = 0;
+        int pixels = 0, ink = 0;
+    };
+    std::vector<Sums> sums(std::size_t(regions.count));
+    for (int y = 0; y < lab.rows; ++y)
+        for (int x = 0; x < lab.cols; ++x) {
+            Sums& s = sums[std::size_t(regions.labels.at<int>(y, x))];
+            ++s.pixels;
+            if (ink.at<std::uint8_t>(y, x)) { // the area's colour is measured away from the ink
+                ++s.ink;
+                continue;
+            }
+            const cv::Vec3f c = unpackLab(lab.at<cv::Vec3b>(y, x));
+            s.l += c[0], s.a += c[1], s.b += c[2];
+        }
+    std::vector<char> coloured(sums.size(), 0);
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        const Sums& s = sums[i];
+        if (s.pixels == 0 || s.ink > kInkArea * s.pixels)
+            continue;
+        const double own = s.pixels - s.ink;
+        coloured[i] = isColour(float(s.l / own), float(std::hypot(s.a / own, s.b / own)));
+    }
+    cv::Mat colour(lab.size(), CV_8U);
+    for (int y = 0; y < lab.rows; ++y)
+        for (int x = 0; x < lab.cols; ++x)
+            colour.at<std::uint8_t>(y, x) = coloured[std::size_t(regions.labels.at<int>(y, x))] ? 255 : 0;
+    return colour;
+}
+
+// Black shapes too large to stay black where they meet colour, or when the page would
+// be a blot: each becomes its outline.
+void outlineBlots(cv::Mat& page, const cv::Mat& ink, const cv::Mat& colour, int largest, bool blot)
+{
+    cv::Mat shapes = blots(ink, largest), near;
+    if (!blot) {
+        cv::dilate(colour, near, square(5));
+        cv::Mat parts;
+        const int n = cv::connectedComponents(shapes, parts, 8, CV_32S);
+        std::vector<char> meets(std::size_t(n), 0);
+        for (int y = 0; y < parts.rows; ++y)
+            for (int x = 0; x < parts.cols; ++x)
+                meets[std::size_t(parts.at<int>(y, x))] |= near.at<std::uint8_t>(y, x) != 0;
+        for (int y = 0; y < parts.rows; ++y)
+            for (int x = 0; x < parts.cols; ++x)
+                if (!meets[std::size_t(parts.at<int>(y, x))])
+                    shapes.at<std::uint8_t>(y, x) = 0;
+    }
+    if (cv::countNonZero(shapes) == 0)
+        return;
+    cv::Mat inside;
+    cv::erode(shapes, inside, cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kBlotOutline + 1, 2 * kBlotOutline + 1}));
+    page.setTo(0, inside);
+}
+
+// Fills the white pockets of the page (4-connected, as the fill spreads) smaller than
+// `largest` pixels that lie among areas of colour and do not reach the border.
+void fillCrumbs(cv::Mat& page, const cv::Mat& nearColour, int largest)
+{
+    cv::Mat parts, stats, centroids;
+    const int n = cv::connectedComponentsWithStats(page == 0, parts, stats, centroids, 4, CV_32S);
+    std::vector<char> crumb(std::size_t(n), 0);
+    for (int i = 1; i < n; ++i) {
+        const int* s = stats.ptr<int>(i);
+        crumb[std::size_t(i)] = s[cv::CC_STAT_AREA] < largest && s[cv::CC_STAT_LEFT] > 0 && s[cv::CC_STAT_TOP] > 0 &&
+                                s[cv::CC_STAT_LEFT] + s[cv::CC_STAT_WIDTH] < page.cols &&
+                                s[cv::CC_STAT_TOP] + s[cv::CC_STAT_HEIGHT] < page.rows;
+    }
+    std::vector<char> amongColour(std::size_t(n), 0);
+    for (int y = 0; y < page.rows; ++y)
+        for (int x = 0; x < page.cols; ++x)
+            amongColour[std::size_t(parts.at<int>(y, x))] |= nearColour.at<std::uint8_t>(y, x) != 0;
+    for (int y = 0; y < page.rows; ++y)
+        for (int x = 0; x < page.cols; ++x) {
+            const std::size_t part = std::size_t(parts.at<int>(y, x));
+            if (part && crumb[part] && amongColour[part])
+                page.at<std::uint8_t>(y, x) = 255;
+        }
+}
+
+// A thin part found by its colour stops a few pixels short of what it meets (there its
+// colour no longer goes on both ways): the gap at its ends is closed, across and down,
+// so that the areas on either side of it stay apart.
+void joinThinParts(cv::Mat& page, const cv::Mat& thin)
+{
+    constexpr int kEnd = 8; // pixels: thinParts looks four out along a part, a JPEG blurs its ends
+    if (cv::countNonZero(thin) == 0)
+        return;
+    cv::Mat near, across, down;
+    cv::dilate(thin, near, cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kEnd + 1, 2 * kEnd + 1}));
+    cv::morphologyEx(page, across, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {2 * kEnd + 1, 1}));
+    cv::morphologyEx(page, down, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_RECT, {1, 2 * kEnd + 1}));
+    page |= (across | down) & near;
+}
+
+} // namespace
+
+const char* kindName(PictureKind kind)
+{
+    switch (kind) {
+    case PictureKind::Drawing:
+        return "drawing";
+    case PictureKind::Silhouette:
+        return "silhouette";
+    case PictureKind::Colour:
+        return "colour";
+    case PictureKind::Photo:
+        return "photo";
+    }
+    return "";
+}
+
+PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std::size_t pixelsPerRow, int side)
+{
+    if (!argb || width <= 0 || height <= 0 || pixelsPerRow < std::size_t(width) || side <= 0)
+        return {};
+    const lineart::Size fit = lineart::fittedSize(width, height, side);
+    cv::Mat picture = pagePicture(argb, width, height, pixelsPerRow, {fit.width, fit.height});
+    divideOutCast(picture);
+    const lineart::Plane brightness = lineart::inkBrightness(argb, width, height, pixelsPerRow);
+    lineart::Plane lines = lineart::lineArt(brightness, side);
+    lineart::Plane flatGrey = lineart::resample(brightness, fit.width, fit.height);
+    lineart::flattenPaper(flatGrey);
+    const cv::Mat darkness = 255 - matOf(flatGrey);
+    const float grow = std::max(1.0f, float(fit.width) / float(width));
+
+    const cv::Mat lineInk = matOf(lines) > 0;
+    const cv::Mat rawLab = labOf(picture);
+    cv::Mat ink = inkOf(lineInk, rawLab, darkness), inkRims;
+    cv::dilate(ink, inkRims, square(5)); // an area along the ink, its anti-aliased rim, is the ink's
+    const cv::Mat flat = flattened(picture);
+    const cv::Mat lab = labOf(flat);
+    const cv::Mat gradient = colourGradient(lab, grow);
+    cv::Mat dark(rawLab.size(), CV_8U); // ink that stays ink inside colour
+    for (int y = 0; y < rawLab.rows; ++y)
+        for (int x = 0; x < rawLab.cols; ++x)
+            dark.at<std::uint8_t>(y, x) = unpackLab(rawLab.at<cv::Vec3b>(y, x))[0] < kInkInColour ? 255 : 0;
+    // The same however the areas come out: thin parts of colour and dark outline bands,
+    // where the picture is not paper (not the white between two lines of a drawing).
+    const cv::Mat drawn = paperless(rawLab); // smoothing darkens the paper between two close lines
+    const cv::Mat thin = thinParts(lab) & drawn;
+    const cv::Mat drawnLines = thin | (darkOutlines(lab) & drawn);
+
+    const double pageArea = double(fit.width) * fit.height;
+    RegionSettings settings;
+    settings.smallest = std::max(4, int(kSmallestArea * pageArea));
+    settings.reach = int(std::lround(grow));
+    int largestBlack = int(kLargestBlack * pageArea);
+    PictureParts parts;
+    cv::Mat page, colour, kept;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Regions regions = colourRegions(flat, lab, gradient, settings);
+        colour = colourAreas(regions, lab, inkRims);
+        kept = ink & ~(colour & ~dark);
+        lineart::Plane outlined = outlinedAreas(regions.labels, cv::Mat(colour.size(), CV_8U, cv::Scalar(0)));
+        cv::Mat nearColour;
+        cv::dilate(colour, nearColour, square(3));
+        page = kept | ((matOf(outlined) > 0) & nearColour);
+        cv::dilate(colour, nearColour, square(7));
+        page |= drawnLines | (strokesInside(lineInk, regions.labels) & nearColour);
+        joinThinParts(page, thin & ~inkRims); // the ink's own gaps are closed already
+        // Among areas of colour the lines are closed as a drawing's are; a drawing's own
+        // gaps were closed by the line finder already.
+        lineart::Plane closed = planeOf(page);
+        lineart::closeGaps(closed, std::max(2, int(std::lround(std::max(closed.width, closed.height) * kGapShare))));
+        page |= (matOf(closed) > 0) & nearColour;
+        // Without colour, black is what was drawn, however much of it there is.
+        const bool hasColour = shareOf(colour) >= kLeastColour;
+        outlineBlots(page, kept, colour, largestBlack, hasColour && shareOf(page) > kMostInk);
+        fillCrumbs(page, nearColour, int(kCrumbArea * pageArea));
+        const double share = shareOf(page);
+        if (hasColour && share > kMostInk) {
+            settings.most = std::max(2, regions.count / 3);
+            settings.merge *= 1.5f;
+            largestBlack /= 4;
+        } else if (share < kLeastInk && attempt == 0) { // colour too pale to tell apart at first
+            settings.flat /= 2;
+            settings.merge /= 2;
+        } else {
+            break;
+        }
+    }
+    parts.page = planeOf(page);
+    parts.kind = shareOf(colour) >= kLeastColour ? PictureKind::Colour : PictureKind::Drawing;
+    if (isSilhouette(parts.page)) {
+        parts.page = outlinedSilhouette(parts.page);
+        parts.kind = PictureKind::Silhouette;
+    }
+    lineart::removeSpecks(parts.page, lineart::kSpeckArea);
+    lineart::fillPinholes(parts.page, lineart::kSpeckArea);
+    parts.ink = planeOf(kept);
+    parts.colour = planeOf(colour);
+    return parts;
+}
+
+} // namespace colourart
