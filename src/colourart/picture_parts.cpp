@@ -38,8 +38,10 @@ constexpr int kBlackFill = 190;
 // of a shadow or a few specks, not a drawing.
 constexpr double kLeastLines = 0.005;
 // An area is of colour when its chroma is at least kColourChroma or its L* at least
-// kGreyStep below the paper's: a near-white tint or a light grey shading is paper.
-constexpr float kColourChroma = 8, kGreyStep = 12;
+// kGreyStep below the paper's; a near-white tint is paper. A pale grey (kPaleStep below
+// the paper) is an area of its own on the open paper (a light grey cloud), but inside
+// an area closed by ink it is that area's shading.
+constexpr float kColourChroma = 8, kGreyStep = 25, kPaleStep = 12;
 // An area more than this share ink, or within two pixels of it, is the ink itself (a
 // black fill, a thick line, the grey rim along a line).
 constexpr double kInkArea = 0.5;
@@ -187,6 +189,25 @@ cv::Mat inkOf(const cv::Mat& lines, const cv::Mat& lab, const cv::Mat& darkness)
 
 // Whether a colour stands apart from the paper's (L*a*b*, unpacked).
 bool isColour(float l, float chroma) { return chroma >= kColourChroma || 100 - l >= kGreyStep; }
+bool isPale(float l) { return 100 - l >= kPaleStep; }
+
+// The paper outside everything the ink closes: the parts of what is not ink (4-connected,
+// as the fill spreads) that reach the page's border. 255, else 0.
+cv::Mat openPaper(const cv::Mat& ink)
+{
+    cv::Mat parts;
+    const int n = cv::connectedComponents(ink == 0, parts, 4, CV_32S);
+    std::vector<char> open(std::size_t(n), 0);
+    for (int x = 0; x < parts.cols; ++x)
+        open[std::size_t(parts.at<int>(0, x))] = open[std::size_t(parts.at<int>(parts.rows - 1, x))] = 1;
+    for (int y = 0; y < parts.rows; ++y)
+        open[std::size_t(parts.at<int>(y, 0))] = open[std::size_t(parts.at<int>(y, parts.cols - 1))] = 1;
+    cv::Mat out(ink.size(), CV_8U);
+    for (int y = 0; y < parts.rows; ++y)
+        for (int x = 0; x < parts.cols; ++x)
+            out.at<std::uint8_t>(y, x) = ink.at<std::uint8_t>(y, x) == 0 && open[std::size_t(parts.at<int>(y, x))] ? 255 : 0;
+    return out;
+}
 
 // Pixels whose colour stands apart from the paper's: 255, else 0.
 cv::Mat paperless(const cv::Mat& lab)
@@ -202,11 +223,11 @@ cv::Mat paperless(const cv::Mat& lab)
 
 // The areas of colour: those whose colour stands apart from the paper's and that are
 // not the ink itself.
-cv::Mat colourAreas(const Regions& regions, const cv::Mat& lab, const cv::Mat& ink)
+cv::Mat colourAreas(const Regions& regions, const cv::Mat& lab, const cv::Mat& ink, const cv::Mat& open)
 {
     struct Sums {
         double l = 0, a = 0, b = 0;
-        int pixels = 0, ink = 0;
+        int pixels = 0, ink = 0, open = 0;
     };
     std::vector<Sums> sums(std::size_t(regions.count));
     for (int y = 0; y < lab.rows; ++y)
@@ -219,6 +240,7 @@ cv::Mat colourAreas(const Regions& regions, const cv::Mat& lab, const cv::Mat& i
             }
             const cv::Vec3f c = unpackLab(lab.at<cv::Vec3b>(y, x));
             s.l += c[0], s.a += c[1], s.b += c[2];
+            s.open += open.at<std::uint8_t>(y, x) != 0;
         }
     std::vector<char> coloured(sums.size(), 0);
     for (std::size_t i = 0; i < sums.size(); ++i) {
@@ -226,7 +248,8 @@ cv::Mat colourAreas(const Regions& regions, const cv::Mat& lab, const cv::Mat& i
         if (s.pixels == 0 || s.ink > kInkArea * s.pixels)
             continue;
         const double own = s.pixels - s.ink;
-        coloured[i] = isColour(float(s.l / own), float(std::hypot(s.a / own, s.b / own)));
+        const float l = float(s.l / own);
+        coloured[i] = isColour(l, float(std::hypot(s.a / own, s.b / own))) || (isPale(l) && 2 * s.open > own);
     }
     cv::Mat colour(lab.size(), CV_8U);
     for (int y = 0; y < lab.rows; ++y)
@@ -335,6 +358,7 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
     const cv::Mat rawLab = labOf(picture);
     cv::Mat ink = inkOf(lineInk, rawLab, darkness), inkRims;
     cv::dilate(ink, inkRims, square(5)); // an area along the ink, its anti-aliased rim, is the ink's
+    const cv::Mat open = openPaper(ink);
     const cv::Mat flat = flattened(picture);
     const cv::Mat lab = labOf(flat);
     const cv::Mat gradient = colourGradient(lab, grow);
@@ -357,7 +381,7 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
     cv::Mat page, colour, kept;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const Regions regions = colourRegions(flat, lab, gradient, settings);
-        colour = colourAreas(regions, lab, inkRims);
+        colour = colourAreas(regions, lab, inkRims, open);
         kept = ink & ~(colour & ~dark);
         lineart::Plane outlined = outlinedAreas(regions.labels, cv::Mat(colour.size(), CV_8U, cv::Scalar(0)));
         cv::Mat nearColour;
