@@ -1,6 +1,7 @@
 // Writes the pictures that picture import is judged on into a folder, one file a
 // picture, named by kind: black-and-white drawings (thin and thick lines, black fills,
-// silhouettes) clean and as scans, colour pictures flat and shaded, and a photo. The
+// silhouettes, a near-white tint, light grey shading) clean, as scans and in pencil,
+// colour pictures flat and shaded, and a photo. The
 // same files every run, to import with two builds and lay side by side.
 // Usage: import_gallery FOLDER
 #include "support/colour_scenes.h"
@@ -54,11 +55,15 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const InkDrawing& drawing : inkDrawings())
         for (const Rendering rendering : {Rendering::AntiAliased, Rendering::Scan}) {
-            const bool scan = rendering == Rendering::Scan;
-            const QString name = QStringLiteral("bw-%1%2.%3").arg(slug(drawing.name), scan ? QStringLiteral("-scan") : QString(),
-                                                                  scan ? QStringLiteral("jpg") : QStringLiteral("png"));
-            ok &= save(dir, name, inkPicture(drawing, rendering).image, scan ? "JPEG" : "PNG", 100);
+            const bool jpeg = rendering != Rendering::AntiAliased;
+            const QString kind = rendering == Rendering::Scan ? QStringLiteral("-scan")
+                                 : rendering == Rendering::Pencil ? QStringLiteral("-pencil")
+                                                                  : QString();
+            const QString name = QStringLiteral("bw-%1%2.%3").arg(slug(drawing.name), kind, jpeg ? QStringLiteral("jpg") : QStringLiteral("png"));
+            ok &= save(dir, name, inkPicture(drawing, rendering).image, jpeg ? "JPEG" : "PNG", 100);
         }
+    for (const InkDrawing& drawing : pencilDrawings())
+        ok &= save(dir, QStringLiteral("bw-%1-pencil.jpg").arg(slug(drawing.name)), inkPicture(drawing, Rendering::Pencil).image, "JPEG", 100);
     const QColor tinted(235, 225, 200);
     const struct {
         const char* name;

@@ -32,7 +32,7 @@ constexpr int kThickInk = 15;
 // A fill is black when it is at least this share as dark as the picture's lines (a
 // pencil drawing's fills are as grey as its lines), and whenever it is darker than
 // kBlackFill (darkness below the paper, 0 … 255). A lighter fill is an area of grey.
-constexpr double kFillOfLines = 0.75;
+constexpr double kFillOfLines = 0.7;
 constexpr int kBlackFill = 190;
 // The lines are measured when they cover this share of the page: less is the soft rim
 // of a shadow or a few specks, not a drawing.
@@ -42,6 +42,11 @@ constexpr double kLeastLines = 0.005;
 // the paper) is an area of its own on the open paper (a light grey cloud), but inside
 // an area closed by ink it is that area's shading.
 constexpr float kColourChroma = 8, kGreyStep = 25, kPaleStep = 12;
+// A pale area stands on the paper with a plain edge (a colour step of at least kEdge,
+// L*a*b* a pixel, along half its border away from the ink, kLeastEdge pixels at least);
+// a shadow or the light falling off fades out instead.
+constexpr float kEdge = 6;
+constexpr int kLeastEdge = 20;
 // An area more than this share ink, or within two pixels of it, is the ink itself (a
 // black fill, a thick line, the grey rim along a line).
 constexpr double kInkArea = 0.5;
@@ -61,6 +66,9 @@ constexpr double kSmallestArea = 0.0005;
 // pixels a side), among areas of colour, is a crumb too small for a child to hit: the
 // inside of a seed's outline, the gap between two strokes of a feather.
 constexpr double kCrumbArea = 0.0002;
+// Ink specks of at most this many pixels among areas of colour are crumbs too: a
+// photo's grain, a JPEG's blocks (lineart::kSpeckArea clears smaller ones everywhere).
+constexpr int kInkCrumb = 24;
 // The widest gap closed in the page's lines, as a share of its longer side (as the line
 // finder closes them).
 constexpr double kGapShare = 0.01;
@@ -223,13 +231,26 @@ cv::Mat paperless(const cv::Mat& lab)
 
 // The areas of colour: those whose colour stands apart from the paper's and that are
 // not the ink itself.
-cv::Mat colourAreas(const Regions& regions, const cv::Mat& lab, const cv::Mat& ink, const cv::Mat& open)
+cv::Mat colourAreas(const Regions& regions, const cv::Mat& lab, const cv::Mat& gradient, const cv::Mat& ink, const cv::Mat& open)
 {
     struct Sums {
         double l = 0, a = 0, b = 0;
         int pixels = 0, ink = 0, open = 0;
+        int border = 0, edge = 0; // pixels of its border away from the ink, and those on a plain edge
     };
     std::vector<Sums> sums(std::size_t(regions.count));
+    for (int y = 0; y + 1 < lab.rows; ++y)
+        for (int x = 0; x + 1 < lab.cols; ++x) {
+            const int here = regions.labels.at<int>(y, x);
+            for (const int there : {regions.labels.at<int>(y, x + 1), regions.labels.at<int>(y + 1, x)})
+                if (there != here && !ink.at<std::uint8_t>(y, x)) {
+                    const bool edge = gradient.at<float>(y, x) >= kEdge;
+                    for (const int side : {here, there}) {
+                        ++sums[std::size_t(side)].border;
+                        sums[std::size_t(side)].edge += edge;
+                    }
+                }
+        }
     for (int y = 0; y < lab.rows; ++y)
         for (int x = 0; x < lab.cols; ++x) {
             Sums& s = sums[std::size_t(regions.labels.at<int>(y, x))];
@@ -249,7 +270,8 @@ cv::Mat colourAreas(const Regions& regions, const cv::Mat& lab, const cv::Mat& i
             continue;
         const double own = s.pixels - s.ink;
         const float l = float(s.l / own);
-        coloured[i] = isColour(l, float(std::hypot(s.a / own, s.b / own))) || (isPale(l) && 2 * s.open > own);
+        const bool edged = s.border >= kLeastEdge && 2 * s.edge >= s.border; // not a shadow fading out
+        coloured[i] = isColour(l, float(std::hypot(s.a / own, s.b / own))) || (isPale(l) && 2 * s.open > own && edged);
     }
     cv::Mat colour(lab.size(), CV_8U);
     for (int y = 0; y < lab.rows; ++y)
@@ -281,6 +303,24 @@ void outlineBlots(cv::Mat& page, const cv::Mat& ink, const cv::Mat& colour, int 
     cv::Mat inside;
     cv::erode(shapes, inside, cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kBlotOutline + 1, 2 * kBlotOutline + 1}));
     page.setTo(0, inside);
+}
+
+// Clears the ink specks of the page (8-connected) of at most `largest` pixels that lie
+// among areas of colour.
+void clearSpecks(cv::Mat& page, const cv::Mat& nearColour, int largest)
+{
+    cv::Mat parts, stats, centroids;
+    const int n = cv::connectedComponentsWithStats(page, parts, stats, centroids, 8, CV_32S);
+    std::vector<char> amongColour(std::size_t(n), 0);
+    for (int y = 0; y < page.rows; ++y)
+        for (int x = 0; x < page.cols; ++x)
+            amongColour[std::size_t(parts.at<int>(y, x))] |= nearColour.at<std::uint8_t>(y, x) != 0;
+    for (int y = 0; y < page.rows; ++y)
+        for (int x = 0; x < page.cols; ++x) {
+            const int part = parts.at<int>(y, x);
+            if (part && amongColour[std::size_t(part)] && stats.at<int>(part, cv::CC_STAT_AREA) <= largest)
+                page.at<std::uint8_t>(y, x) = 0;
+        }
 }
 
 // Fills the white pockets of the page (4-connected, as the fill spreads) smaller than
@@ -381,7 +421,7 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
     cv::Mat page, colour, kept;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const Regions regions = colourRegions(flat, lab, gradient, settings);
-        colour = colourAreas(regions, lab, inkRims, open);
+        colour = colourAreas(regions, lab, gradient, inkRims, open);
         kept = ink & ~(colour & ~dark);
         lineart::Plane outlined = outlinedAreas(regions.labels, cv::Mat(colour.size(), CV_8U, cv::Scalar(0)));
         cv::Mat nearColour;
@@ -399,6 +439,7 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
         const bool hasColour = shareOf(colour) >= kLeastColour;
         outlineBlots(page, kept, colour, largestBlack, hasColour && shareOf(page) > kMostInk);
         fillCrumbs(page, nearColour, int(kCrumbArea * pageArea));
+        clearSpecks(page, nearColour, kInkCrumb);
         const double share = shareOf(page);
         if (hasColour && share > kMostInk) {
             settings.most = std::max(2, regions.count / 3);
