@@ -46,6 +46,9 @@ constexpr float kColourChroma = 8, kGreyStep = 25, kPaleStep = 12;
 // L*a*b* a pixel, along half its border away from the ink, kLeastEdge pixels at least);
 // a shadow or the light falling off fades out instead.
 constexpr float kEdge = 6;
+// A pale grey is this much darker than the paper round it (0 … 255, the paper's light
+// flattened away), as kPaleStep is in L*.
+constexpr int kPaleDarkness = 30;
 constexpr int kLeastEdge = 20;
 // An area more than this share ink, or within two pixels of it, is the ink itself (a
 // black fill, a thick line, the grey rim along a line).
@@ -214,6 +217,16 @@ cv::Mat openPaper(const cv::Mat& ink)
     for (int y = 0; y < parts.rows; ++y)
         for (int x = 0; x < parts.cols; ++x)
             out.at<std::uint8_t>(y, x) = ink.at<std::uint8_t>(y, x) == 0 && open[std::size_t(parts.at<int>(y, x))] ? 255 : 0;
+    return out;
+}
+
+// Pixels with a colour of their own (chroma at least kColourChroma): 255, else 0.
+cv::Mat chromatic(const cv::Mat& lab)
+{
+    cv::Mat out(lab.size(), CV_8U);
+    for (int y = 0; y < lab.rows; ++y)
+        for (int x = 0; x < lab.cols; ++x)
+            out.at<std::uint8_t>(y, x) = chroma(unpackLab(lab.at<cv::Vec3b>(y, x))) >= kColourChroma ? 255 : 0;
     return out;
 }
 
@@ -399,57 +412,66 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
     cv::Mat ink = inkOf(lineInk, rawLab, darkness), inkRims;
     cv::dilate(ink, inkRims, square(5)); // an area along the ink, its anti-aliased rim, is the ink's
     const cv::Mat open = openPaper(ink);
-    const cv::Mat flat = flattened(picture);
-    const cv::Mat lab = labOf(flat);
-    const cv::Mat gradient = colourGradient(lab, grow);
-    cv::Mat dark(rawLab.size(), CV_8U); // ink that stays ink inside colour
-    for (int y = 0; y < rawLab.rows; ++y)
-        for (int x = 0; x < rawLab.cols; ++x)
-            dark.at<std::uint8_t>(y, x) = unpackLab(rawLab.at<cv::Vec3b>(y, x))[0] < kInkInColour ? 255 : 0;
-    // The same however the areas come out: thin parts of colour and dark outline bands,
-    // where the picture is not paper (not the white between two lines of a drawing).
-    const cv::Mat drawn = paperless(rawLab); // smoothing darkens the paper between two close lines
-    const cv::Mat thin = thinParts(lab) & drawn;
-    const cv::Mat drawnLines = thin | (darkOutlines(lab) & drawn);
-
-    const double pageArea = double(fit.width) * fit.height;
-    RegionSettings settings;
-    settings.smallest = std::max(4, int(kSmallestArea * pageArea));
-    settings.reach = int(std::lround(grow));
-    int largestBlack = int(kLargestBlack * pageArea);
     PictureParts parts;
     cv::Mat page, colour, kept;
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const Regions regions = colourRegions(flat, lab, gradient, settings);
-        colour = colourAreas(regions, lab, gradient, inkRims, open);
-        kept = ink & ~(colour & ~dark);
-        lineart::Plane outlined = outlinedAreas(regions.labels, cv::Mat(colour.size(), CV_8U, cv::Scalar(0)));
-        cv::Mat nearColour;
-        cv::dilate(colour, nearColour, square(3));
-        page = kept | ((matOf(outlined) > 0) & nearColour);
-        cv::dilate(colour, nearColour, square(7));
-        page |= drawnLines | (strokesInside(lineInk, regions.labels) & nearColour);
-        joinThinParts(page, thin & ~inkRims); // the ink's own gaps are closed already
-        // Among areas of colour the lines are closed as a drawing's are; a drawing's own
-        // gaps were closed by the line finder already.
-        lineart::Plane closed = planeOf(page);
-        lineart::closeGaps(closed, std::max(2, int(std::lround(std::max(closed.width, closed.height) * kGapShare))));
-        page |= (matOf(closed) > 0) & nearColour;
-        // Without colour, black is what was drawn, however much of it there is.
-        const bool hasColour = shareOf(colour) >= kLeastColour;
-        outlineBlots(page, kept, colour, largestBlack, hasColour && shareOf(page) > kMostInk);
-        fillCrumbs(page, nearColour, int(kCrumbArea * pageArea));
-        clearSpecks(page, nearColour, kInkCrumb);
-        const double share = shareOf(page);
-        if (hasColour && share > kMostInk) {
-            settings.most = std::max(2, regions.count / 3);
-            settings.merge *= 1.5f;
-            largestBlack /= 4;
-        } else if (share < kLeastInk && attempt == 0) { // colour too pale to tell apart at first
-            settings.flat /= 2;
-            settings.merge /= 2;
-        } else {
-            break;
+    // Ink on paper and nothing else (no pixel of colour, nor a grey the paper's light does
+    // not explain): the page is the ink, and the picture need not be split by its colour.
+    const cv::Mat colourful = ((darkness >= kPaleDarkness) | chromatic(rawLab)) & ~inkRims;
+    if (shareOf(colourful) < kLeastColour && shareOf(ink) >= kLeastInk) {
+        kept = ink;
+        colour = cv::Mat(ink.size(), CV_8U, cv::Scalar(0));
+        page = ink.clone();
+    } else {
+        const cv::Mat flat = flattened(picture);
+        const cv::Mat lab = labOf(flat);
+        const cv::Mat gradient = colourGradient(lab, grow);
+        cv::Mat dark(rawLab.size(), CV_8U); // ink that stays ink inside colour
+        for (int y = 0; y < rawLab.rows; ++y)
+            for (int x = 0; x < rawLab.cols; ++x)
+                dark.at<std::uint8_t>(y, x) = unpackLab(rawLab.at<cv::Vec3b>(y, x))[0] < kInkInColour ? 255 : 0;
+        // The same however the areas come out: thin parts of colour and dark outline bands,
+        // where the picture is not paper (not the white between two lines of a drawing).
+        const cv::Mat drawn = paperless(rawLab); // smoothing darkens the paper between two close lines
+        const cv::Mat thin = thinParts(lab) & drawn;
+        const cv::Mat drawnLines = thin | (darkOutlines(lab) & drawn);
+
+        const double pageArea = double(fit.width) * fit.height;
+        RegionSettings settings;
+        settings.smallest = std::max(4, int(kSmallestArea * pageArea));
+        settings.reach = int(std::lround(grow));
+        int largestBlack = int(kLargestBlack * pageArea);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const Regions regions = colourRegions(flat, lab, gradient, settings);
+            colour = colourAreas(regions, lab, gradient, inkRims, open);
+            kept = ink & ~(colour & ~dark);
+            lineart::Plane outlined = outlinedAreas(regions.labels, cv::Mat(colour.size(), CV_8U, cv::Scalar(0)));
+            cv::Mat nearColour;
+            cv::dilate(colour, nearColour, square(3));
+            page = kept | ((matOf(outlined) > 0) & nearColour);
+            cv::dilate(colour, nearColour, square(7));
+            page |= drawnLines | (strokesInside(lineInk, regions.labels) & nearColour);
+            joinThinParts(page, thin & ~inkRims); // the ink's own gaps are closed already
+            // Among areas of colour the lines are closed as a drawing's are; a drawing's own
+            // gaps were closed by the line finder already.
+            lineart::Plane closed = planeOf(page);
+            lineart::closeGaps(closed, std::max(2, int(std::lround(std::max(closed.width, closed.height) * kGapShare))));
+            page |= (matOf(closed) > 0) & nearColour;
+            // Without colour, black is what was drawn, however much of it there is.
+            const bool hasColour = shareOf(colour) >= kLeastColour;
+            outlineBlots(page, kept, colour, largestBlack, hasColour && shareOf(page) > kMostInk);
+            fillCrumbs(page, nearColour, int(kCrumbArea * pageArea));
+            clearSpecks(page, nearColour, kInkCrumb);
+            const double share = shareOf(page);
+            if (hasColour && share > kMostInk) {
+                settings.most = std::max(2, regions.count / 3);
+                settings.merge *= 1.5f;
+                largestBlack /= 4;
+            } else if (share < kLeastInk && attempt == 0) { // colour too pale to tell apart at first
+                settings.flat /= 2;
+                settings.merge /= 2;
+            } else {
+                break;
+            }
         }
     }
     parts.page = planeOf(page);
