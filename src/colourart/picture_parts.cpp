@@ -459,7 +459,7 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
             // Without colour, black is what was drawn, however much of it there is.
             const bool hasColour = shareOf(colour) >= kLeastColour;
             outlineBlots(page, kept, colour, largestBlack, hasColour && shareOf(page) > kMostInk);
-            fillCrumbs(page, nearColour, int(kCrumbArea * pageArea));
+            fillCrumbs(page, nearColour | drawn, int(kCrumbArea * pageArea)); // a pocket of a colour too thin to be an area
             clearSpecks(page, nearColour, kInkCrumb);
             const double share = shareOf(page);
             if (hasColour && share > kMostInk) {
