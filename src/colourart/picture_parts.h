@@ -35,23 +35,24 @@ struct PictureParts {
 // Splits a picture of 0xAARRGGBB pixels (not premultiplied, laid over white paper),
 // rows pixelsPerRow apart, into its parts at the picture's size fitted into side × side
 // (lineart::fittedSize), and draws the page from them:
-// 1. Paper: the paper's colour cast is divided out, and its light (tint, shadow,
-//    fall-off) flattened away for the darkness of each pixel (lineart::flattenPaper).
-// 2. Parts. Ink is what the line finder (lineart::lineArt) finds where the picture has
-//    no colour of its own; a thick part of it is a black fill when it is about as dark
-//    as the picture's lines (pencil fills count as black in a pencil drawing), else it
-//    is an area of grey. Inside areas of colour only black ink is ink. The areas come
-//    from splitting the picture by its colour (colourRegions); an area is one of colour
-//    when its colour stands apart from the paper's, so a near-white tint or a light grey
-//    shading is paper.
+// 1. Paper: the paper's colour cast is divided out (divideOutCast), and its light (tint,
+//    shadow, fall-off) flattened away for the darkness of each pixel (lineart::flattenPaper).
+// 2. Parts. Ink (inkOf) is what the line finder (lineart::lineArt) finds where the
+//    picture has no colour of its own; inside areas of colour only black is ink. Ink on
+//    paper with no pixel of colour besides is the whole page. Otherwise the picture is
+//    split by its colour (colourRegions), and an area is one of colour when its colour
+//    stands apart from the paper's: a near-white tint is paper, and a pale grey is an
+//    area only on the open paper with a plain edge, never as shading inside an area the
+//    ink closes or as a shadow fading out.
 // 3. Page: the ink; a border two pixels wide round every area of colour; the thin parts,
-//    dark outline bands and strokes drawn inside areas of colour as lines. A silhouette
-//    (isSilhouette) becomes its outline, and black shapes that would make the page a
-//    blot are outlined. A page that comes out too busy or too plain is split again,
-//    coarser or finer.
+//    dark outline bands and strokes drawn inside areas of colour as lines, their gaps
+//    closed as a drawing's are; black shapes that meet colour and would make the page a
+//    blot outlined; crumbs among colour (pockets and specks too small to hit) cleared. A
+//    page that comes out too busy or too plain is split again, coarser or finer. Last, a
+//    silhouette (isSilhouette) becomes its outline.
 // Depends on nothing but the pixels: callable on any thread, one picture at a time.
-// Cost: the line-art path, a mean shift and a watershed at the page's size, and a few
-// passes over the picture at the page's size.
+// Cost: the line-art path and a few passes over the picture at the page's size; with
+// colour, a mean shift, a watershed and a gap closing at the page's size besides.
 PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std::size_t pixelsPerRow,
                           int side = lineart::kPageSide);
 
