@@ -46,8 +46,9 @@ struct PictureParts {
 //    ink closes or as a shadow fading out.
 // 3. Page: the ink; a border two pixels wide round every area of colour; the thin parts,
 //    dark outline bands and strokes drawn inside areas of colour as lines, their gaps
-//    closed as a drawing's are; black shapes that meet colour and would make the page a
-//    blot outlined; crumbs among colour (pockets and specks too small to hit) cleared. A
+//    closed as a drawing's are; black shapes over kLargestBlack of the page outlined where
+//    they meet colour (all of them where the page would be a blot); crumbs among colour
+//    (pockets and specks too small to hit) cleared. A
 //    page that comes out too busy or too plain is split again, coarser or finer. Last, a
 //    silhouette (isSilhouette) becomes its outline.
 // Depends on nothing but the pixels: callable on any thread, one picture at a time.
