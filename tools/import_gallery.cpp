@@ -55,12 +55,10 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const InkDrawing& drawing : inkDrawings())
         for (const Rendering rendering : {Rendering::AntiAliased, Rendering::Scan}) {
-            const bool jpeg = rendering != Rendering::AntiAliased;
-            const QString kind = rendering == Rendering::Scan ? QStringLiteral("-scan")
-                                 : rendering == Rendering::Pencil ? QStringLiteral("-pencil")
-                                                                  : QString();
-            const QString name = QStringLiteral("bw-%1%2.%3").arg(slug(drawing.name), kind, jpeg ? QStringLiteral("jpg") : QStringLiteral("png"));
-            ok &= save(dir, name, inkPicture(drawing, rendering).image, jpeg ? "JPEG" : "PNG", 100);
+            const bool scan = rendering == Rendering::Scan;
+            const QString name = QStringLiteral("bw-%1%2.%3").arg(slug(drawing.name), scan ? QStringLiteral("-scan") : QString(),
+                                                                  scan ? QStringLiteral("jpg") : QStringLiteral("png"));
+            ok &= save(dir, name, inkPicture(drawing, rendering).image, scan ? "JPEG" : "PNG", 100);
         }
     for (const InkDrawing& drawing : pencilDrawings())
         ok &= save(dir, QStringLiteral("bw-%1-pencil.jpg").arg(slug(drawing.name)), inkPicture(drawing, Rendering::Pencil).image, "JPEG", 100);
