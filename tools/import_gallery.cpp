@@ -1,6 +1,7 @@
 // Writes the pictures that picture import is judged on into a folder, one file a
 // picture, named by kind: black-and-white drawings (thin and thick lines, black fills,
-// silhouettes) clean and as scans, colour pictures flat and shaded, and a photo. The
+// silhouettes, a near-white tint, light grey shading) clean, as scans and in pencil,
+// colour pictures flat and shaded, and a photo. The
 // same files every run, to import with two builds and lay side by side.
 // Usage: import_gallery FOLDER
 #include "support/colour_scenes.h"
@@ -60,6 +61,8 @@ int main(int argc, char** argv)
                                                                   scan ? QStringLiteral("jpg") : QStringLiteral("png"));
             ok &= save(dir, name, inkPicture(drawing, rendering).image, scan ? "JPEG" : "PNG", 100);
         }
+    for (const InkDrawing& drawing : pencilDrawings())
+        ok &= save(dir, QStringLiteral("bw-%1-pencil.jpg").arg(slug(drawing.name)), inkPicture(drawing, Rendering::Pencil).image, "JPEG", 100);
     const QColor tinted(235, 225, 200);
     const struct {
         const char* name;

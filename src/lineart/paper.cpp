@@ -71,7 +71,7 @@ std::uint8_t brightQuarter(const std::uint32_t* histogram, std::uint32_t count)
 // reaching the side) stays.
 void evenEdges(Plane& grey, int block)
 {
-    constexpr int kLineReach = 6;
+    constexpr int kLineReach = 16; // pixels: half the widest line drawn along a side, a pencil line too
     const int w = grey.width, h = grey.height;
     const struct {
         int x, y;            // the first pixel of the outermost line

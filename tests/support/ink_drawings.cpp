@@ -50,10 +50,15 @@ InkDrawing thickOutlines(double width)
     return s;
 }
 
+// What is laid under the black of a drawing of black fills: nothing, a near-white tint
+// over the cup (the pink white of some clip art), or a light grey shading along the foot
+// of the bus and across the lower half of the eye.
+enum class Under { Nothing, Tint, Shading };
+
 // Black fills from a pupil to a disc and a top hat (each a twenty-fifth of the
 // picture) among lines `width` pixels wide: a ring, a band across a cup, a saucer's rim,
 // a bus's windows and tyres, a wrapper's stripes.
-InkDrawing blackFills(double width)
+InkDrawing blackFills(double width, Under under = Under::Nothing)
 {
     const QPainterPath eye = disc(100, 100, 65), pupil = disc(100, 100, 8), blackDisc = disc(280, 110, 100),
                        ringHole = disc(490, 110, 52), ring = disc(490, 110, 90).subtracted(ringHole),
@@ -72,6 +77,10 @@ InkDrawing blackFills(double width)
 
     InkDrawing s;
     s.name = QStringLiteral("black fills among lines %1 pixels wide").arg(width);
+    if (under == Under::Tint)
+        s.name += QStringLiteral(", a near-white tint in the cup");
+    if (under == Under::Shading)
+        s.name += QStringLiteral(", light grey shading in the bus and the eye");
     s.lines = {{eye, width}, {cup, width}, {bus, width}, {wrapper, width}};
     s.black = pupil.united(blackDisc).united(ring).united(hatShape.subtracted(hatBand)).united(cupBand)
                   .united(saucerShape.subtracted(saucerInside)).united(windows)
@@ -94,7 +103,12 @@ InkDrawing blackFills(double width)
         s.areas.push_back({QStringLiteral("wrapper, part %1").arg(i + 1), wrapper.intersected(rect(left, 590, right - left, 130))});
         left = right + 24;
     }
-    s.paint = [black = s.black, lines = s.lines](QPainter& p, double unitsPerPagePixel) {
+    const QPainterPath shading = bus.intersected(rect(0, 430, 1000, 50)).united(eye.intersected(rect(0, 100, 1000, 100)));
+    s.paint = [black = s.black, lines = s.lines, under, cup, shading](QPainter& p, double unitsPerPagePixel) {
+        if (under == Under::Tint)
+            p.fillPath(cup, QColor(0xFA, 0xF5, 0xFA));
+        if (under == Under::Shading)
+            p.fillPath(shading, QColor(0xD0, 0xD0, 0xD0));
         p.fillPath(black, Qt::black);
         drawLines(p, lines, unitsPerPagePixel);
     };
@@ -198,6 +212,29 @@ void scanPaper(QImage& image)
     }
 }
 
+// Black on white into pencil on paper: the paper between 200 and 230, falling off
+// towards the lower right corner, grainy, under a warm light; the lead between 100 and
+// 160 with its own coarser grain, as a pencil leaves it on the paper's tooth.
+void pencil(QImage& image)
+{
+    std::minstd_rand random(23);
+    std::vector<double> tooth(std::size_t((image.width() + 1) / 2 + 1)); // the lead's grain, two pixels a grain
+    const double far = std::hypot(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        if (y % 2 == 0)
+            for (double& t : tooth)
+                t = 100 + 60 * double(random() % 1000) / 999;
+        QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const double paper = 230 - 30 * std::hypot(x, y) / far + int(random() % 9) - 4;
+            const double drawn = 1 - qGray(row[x]) / 255.0; // how much of the pixel the line covers
+            const double v = paper - drawn * (paper - tooth[std::size_t(x / 2)]);
+            auto warm = [&](double by) { return std::clamp(int(std::lround(v * by)), 0, 255); };
+            row[x] = qRgb(warm(1.0), warm(0.97), warm(0.9));
+        }
+    }
+}
+
 QImage throughJpeg(const QImage& image, int quality)
 {
     QBuffer buffer;
@@ -212,7 +249,14 @@ const std::vector<InkDrawing>& inkDrawings()
 {
     static const std::vector<InkDrawing> drawings = {thickOutlines(4),    thickOutlines(8),        thickOutlines(14),
                                                      blackFills(3),       blackFills(8),           largeFillAmongLines(),
-                                                     silhouette(false),   silhouette(true)};
+                                                     silhouette(false),   silhouette(true),
+                                                     blackFills(8, Under::Tint), blackFills(3, Under::Shading)};
+    return drawings;
+}
+
+const std::vector<InkDrawing>& pencilDrawings()
+{
+    static const std::vector<InkDrawing> drawings = {thickOutlines(4), thickOutlines(8)};
     return drawings;
 }
 
@@ -227,6 +271,8 @@ const char* renderingName(Rendering rendering)
         return "JPEG at quality 60";
     case Rendering::Scan:
         return "an A4 scan";
+    case Rendering::Pencil:
+        return "in pencil";
     }
     return "";
 }
@@ -235,7 +281,8 @@ InkPicture inkPicture(const InkDrawing& drawing, Rendering rendering)
 {
     constexpr double kPageSide = 700;
     const bool scan = rendering == Rendering::Scan;
-    const QSize size = scan ? QSize(2480, 3508) : rendering == Rendering::AntiAliased ? QSize(1200, 900) : QSize(1000, 750);
+    const bool large = rendering == Rendering::AntiAliased || rendering == Rendering::Pencil;
+    const QSize size = scan ? QSize(2480, 3508) : large ? QSize(1200, 900) : QSize(1000, 750);
     const double scale = scan ? 2.28 : size.width() / InkDrawing::kWidth; // picture pixels a unit
     QTransform toPicture;
     if (scan) { // the drawing across the sheet below a margin, turned by most of a degree
@@ -256,8 +303,12 @@ InkPicture inkPicture(const InkDrawing& drawing, Rendering rendering)
     }
     if (scan)
         scanPaper(image);
+    if (rendering == Rendering::Pencil)
+        pencil(image);
     if (rendering == Rendering::Jpeg || scan)
         image = throughJpeg(image, scan ? 70 : 60);
+    if (rendering == Rendering::Pencil)
+        image = throughJpeg(image, 85);
     return {image, toPicture};
 }
 

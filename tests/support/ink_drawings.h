@@ -36,7 +36,13 @@ struct InkDrawing {
     static constexpr double kWidth = 1000, kHeight = 750;
 };
 
+// Every drawing below: outlines of several widths, black fills among lines, a large black
+// fill, silhouettes, and black fills with a near-white tint in one area or a light grey
+// shading inside two (neither of which is an area of its own).
 const std::vector<InkDrawing>& inkDrawings();
+
+// The drawings as one draws them in pencil: outlines four and eight pixels wide.
+const std::vector<InkDrawing>& pencilDrawings();
 
 // How the drawing reaches the program.
 enum class Rendering {
@@ -44,7 +50,10 @@ enum class Rendering {
     AntiAliased, // 1200 × 900
     Jpeg,        // anti-aliased, 1000 × 750, JPEG at quality 60
     Scan,        // an A4 sheet at 300 dpi: tinted noisy paper, darker edges, turned a little, JPEG at 70
+    Pencil,      // 1200 × 900 in pencil: grainy grey lines (100 … 160) on paper of 200 … 230, light
+                 // falling off towards a corner, a warm cast, JPEG at 85
 };
+// Every rendering of ink; pencil's grey is its own kind (pencilDrawings).
 inline constexpr Rendering kRenderings[] = {Rendering::Clean, Rendering::AntiAliased, Rendering::Jpeg, Rendering::Scan};
 const char* renderingName(Rendering rendering);
 
