@@ -4,6 +4,8 @@
 #include "lineart/resample.h"
 #include "lineart/tuning.h"
 #include "outlines.h"
+#include "photoart/photo_page.h"
+#include "photoart/photo_test.h"
 #include "picture.h"
 #include "regions.h"
 #include "silhouette.h"
@@ -112,6 +114,8 @@ lineart::Plane pageMask(const std::uint32_t* argb, int width, int height, std::s
         return {};
     const lineart::Size fit = lineart::fittedSize(width, height, side);
     const cv::Mat picture = pagePicture(argb, width, height, pixelsPerRow, {fit.width, fit.height});
+    if (photoart::isPhoto(picture))
+        return photoart::photoPage(picture);
     lineart::Plane lines = lineart::lineArt(lineart::inkBrightness(argb, width, height, pixelsPerRow), side);
     const float grow = std::max(1.0f, float(fit.width) / float(width));
     // A drawing keeps its lines and its black; only a silhouette becomes its outline. A

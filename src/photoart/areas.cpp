@@ -1,0 +1,155 @@
+#include "areas.h"
+
+#include "tuning.h"
+
+#include <opencv2/imgproc.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <numeric>
+#include <vector>
+
+namespace photoart {
+
+namespace {
+
+constexpr int kUnset = -1;
+
+cv::Mat labOf(const cv::Mat& bgr)
+{
+    // The float conversion: the 8-bit one first builds tables that cost more than the page.
+    cv::Mat unit, lab;
+    bgr.convertTo(unit, CV_32F, 1.0 / 255);
+    cv::cvtColor(unit, lab, cv::COLOR_BGR2Lab);
+    return lab;
+}
+
+// Each pixel of `side` (255 or 0 equal to `which`) gets the number of the nearest of
+// `k` colours of that side, offset by `first`.
+void groupColours(const cv::Mat& lab, const cv::Mat& side, std::uint8_t which, int k, int first, cv::Mat& groups)
+{
+    std::vector<cv::Vec3f> samples;
+    for (int y = 0; y < lab.rows; y += 2)
+        for (int x = 0; x < lab.cols; x += 2)
+            if (side.at<std::uint8_t>(y, x) == which)
+                samples.push_back(lab.at<cv::Vec3f>(y, x));
+    if (samples.empty())
+        return;
+    k = std::min<int>(k, int(samples.size()));
+    cv::Mat points(int(samples.size()), 3, CV_32F, samples.data()), assigned, centres;
+    cv::setRNGSeed(0);
+    cv::kmeans(points, k, assigned, {cv::TermCriteria::COUNT | cv::TermCriteria::EPS, 10, 0.5}, 2,
+               cv::KMEANS_PP_CENTERS, centres);
+    for (int y = 0; y < lab.rows; ++y)
+        for (int x = 0; x < lab.cols; ++x) {
+            if (side.at<std::uint8_t>(y, x) != which)
+                continue;
+            const cv::Vec3f c = lab.at<cv::Vec3f>(y, x);
+            int best = 0;
+            float bestDistance = 1e30f;
+            for (int i = 0; i < k; ++i) {
+                const cv::Vec3f d = c - centres.at<cv::Vec3f>(i);
+                const float distance = d.dot(d);
+                if (distance < bestDistance)
+                    bestDistance = distance, best = i;
+            }
+            groups.at<int>(y, x) = first + best;
+        }
+}
+
+// Every unset pixel takes the label of the nearest set one reached through 4-neighbours
+// (on the same side when `sameSide`): areas too small to keep grow into their neighbours.
+void fillUnset(cv::Mat& labels, const cv::Mat& side, bool sameSide)
+{
+    std::deque<cv::Point> reached;
+    for (int y = 0; y < labels.rows; ++y)
+        for (int x = 0; x < labels.cols; ++x)
+            if (labels.at<int>(y, x) != kUnset)
+                reached.emplace_back(x, y);
+    const cv::Point steps[] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    while (!reached.empty()) {
+        const cv::Point p = reached.front();
+        reached.pop_front();
+        for (const cv::Point step : steps) {
+            const cv::Point q = p + step;
+            if (q.x < 0 || q.y < 0 || q.x >= labels.cols || q.y >= labels.rows || labels.at<int>(q) != kUnset)
+                continue;
+            if (sameSide && side.at<std::uint8_t>(q) != side.at<std::uint8_t>(p))
+                continue;
+            labels.at<int>(q) = labels.at<int>(p);
+            reached.push_back(q);
+        }
+    }
+}
+
+struct Piece {
+    int area = 0;
+    bool subject = false;
+};
+
+} // namespace
+
+Areas photoAreas(const cv::Mat& bgr, const cv::Mat& subject)
+{
+    const double scale = std::min(1.0, double(kAreaSide) / std::max(bgr.cols, bgr.rows));
+    const cv::Size size(std::max(1, int(std::lround(bgr.cols * scale))), std::max(1, int(std::lround(bgr.rows * scale))));
+    cv::Mat small, smooth, side;
+    cv::resize(bgr, small, size, 0, 0, cv::INTER_AREA);
+    cv::pyrMeanShiftFiltering(small, smooth, 8, 18, 1);
+    cv::resize(subject, side, size, 0, 0, cv::INTER_NEAREST);
+    const cv::Mat lab = labOf(smooth);
+
+    cv::Mat groups(size, CV_32S, cv::Scalar(0));
+    groupColours(lab, side, 255, kSubjectColours, 0, groups);
+    groupColours(lab, side, 0, kBackgroundColours, kSubjectColours, groups);
+
+    // Pieces: the 4-connected parts of each colour group.
+    cv::Mat pieces(size, CV_32S, cv::Scalar(kUnset));
+    std::vector<Piece> found;
+    for (int group = 0; group < kSubjectColours + kBackgroundColours; ++group) {
+        cv::Mat parts, stats, centroids;
+        const int n = cv::connectedComponentsWithStats(groups == group, parts, stats, centroids, 4, CV_32S);
+        const int first = int(found.size()) - 1;
+        for (int i = 1; i < n; ++i)
+            found.push_back({stats.at<int>(i, cv::CC_STAT_AREA), group < kSubjectColours});
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                if (const int part = parts.at<int>(y, x))
+                    pieces.at<int>(y, x) = first + part;
+    }
+
+    // Keep the largest pieces of each side that are large enough; number them anew.
+    const double page = double(size.area());
+    std::vector<int> order(found.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return found[a].area > found[b].area; });
+    std::vector<int> renumbered(found.size(), kUnset);
+    int count = 0, parts = 0, shapes = 0;
+    for (const int i : order) {
+        const bool inside = found[i].subject;
+        const double smallest = (inside ? kSmallestPart : kSmallestBackground) * page;
+        int& kept = inside ? parts : shapes;
+        if (found[i].area >= smallest && kept < (inside ? kMostParts : kMostBackground))
+            renumbered[i] = count++, ++kept;
+    }
+    // A side with nothing large enough is one area.
+    const int wholeSubject = parts == 0 ? count++ : kUnset;
+    const int wholeBackground = shapes == 0 ? count++ : kUnset;
+
+    cv::Mat labels(size, CV_32S);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const int piece = pieces.at<int>(y, x);
+            int label = renumbered[piece];
+            if (label == kUnset)
+                label = found[piece].subject ? wholeSubject : wholeBackground;
+            labels.at<int>(y, x) = label;
+        }
+    fillUnset(labels, side, true);
+    fillUnset(labels, side, false);
+    cv::resize(labels, labels, bgr.size(), 0, 0, cv::INTER_NEAREST);
+    return {labels, count};
+}
+
+} // namespace photoart
