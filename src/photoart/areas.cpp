@@ -83,6 +83,69 @@ void fillUnset(cv::Mat& labels, const cv::Mat& side, bool sameSide)
     }
 }
 
+// The colour step between neighbouring pixels, in L*a*b* units: large on an edge,
+// small across shading, which changes slowly.
+cv::Mat stepsOf(const cv::Mat& lab)
+{
+    cv::Mat dx, dy, step;
+    cv::Sobel(lab, dx, CV_32F, 1, 0, 3, 1.0 / 8);
+    cv::Sobel(lab, dy, CV_32F, 0, 1, 3, 1.0 / 8);
+    cv::Mat squares = dx.mul(dx) + dy.mul(dy);
+    std::vector<cv::Mat> channels;
+    cv::split(squares, channels);
+    cv::sqrt(channels[0] + channels[1] + channels[2], step);
+    return step;
+}
+
+int root(std::vector<int>& parent, int i)
+{
+    while (parent[i] != i)
+        i = parent[i] = parent[parent[i]];
+    return i;
+}
+
+// Neighbouring areas on the same side of the subject's outline with no edge between
+// them become one (their border follows shading, or texture, not a change of colour).
+// Returns the number of areas left, labels renumbered 0 … n − 1.
+int joinAcrossWeakBorders(cv::Mat& labels, int count, const cv::Mat& steps, const cv::Mat& side)
+{
+    struct Border {
+        double step = 0;
+        int length = 0;
+    };
+    std::vector<Border> borders(std::size_t(count) * std::size_t(count));
+    const auto add = [&](int a, int b, float step) {
+        Border& border = borders[std::size_t(std::min(a, b)) * count + std::max(a, b)];
+        border.step += step;
+        ++border.length;
+    };
+    std::vector<bool> inside(count, false);
+    for (int y = 0; y < labels.rows; ++y)
+        for (int x = 0; x < labels.cols; ++x) {
+            const int a = labels.at<int>(y, x);
+            inside[a] = side.at<std::uint8_t>(y, x) != 0;
+            if (x + 1 < labels.cols && labels.at<int>(y, x + 1) != a)
+                add(a, labels.at<int>(y, x + 1), std::max(steps.at<float>(y, x), steps.at<float>(y, x + 1)));
+            if (y + 1 < labels.rows && labels.at<int>(y + 1, x) != a)
+                add(a, labels.at<int>(y + 1, x), std::max(steps.at<float>(y, x), steps.at<float>(y + 1, x)));
+        }
+    std::vector<int> parent(count);
+    std::iota(parent.begin(), parent.end(), 0);
+    for (int a = 0; a < count; ++a)
+        for (int b = a + 1; b < count; ++b) {
+            const Border& border = borders[std::size_t(a) * count + b];
+            if (border.length > 0 && inside[a] == inside[b] && border.step / border.length < kWeakestEdge)
+                parent[root(parent, b)] = root(parent, a);
+        }
+    std::vector<int> renumbered(count, kUnset);
+    int left = 0;
+    for (int a = 0; a < count; ++a)
+        if (renumbered[root(parent, a)] == kUnset)
+            renumbered[root(parent, a)] = left++;
+    labels.forEach<int>([&](int& label, const int*) { label = renumbered[root(parent, label)]; });
+    return left;
+}
+
 struct Piece {
     int area = 0;
     bool subject = false;
@@ -148,6 +211,7 @@ Areas photoAreas(const cv::Mat& bgr, const cv::Mat& subject)
         }
     fillUnset(labels, side, true);
     fillUnset(labels, side, false);
+    count = joinAcrossWeakBorders(labels, count, stepsOf(lab), side);
     cv::resize(labels, labels, bgr.size(), 0, 0, cv::INTER_NEAREST);
     return {labels, count};
 }

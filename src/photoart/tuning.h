@@ -9,7 +9,7 @@ namespace photoart {
 // in 5 × 5 squares of one exact colour (a photo's blurred background stays below).
 inline constexpr double kMostFlat = 0.30;
 // A photo has shading: at least this many distinct colours (at 5 bits a channel).
-inline constexpr int kFewestColours = 600;
+inline constexpr int kFewestColours = 128;
 // A sheet of paper (a drawing photographed) is mostly light and colourless.
 inline constexpr double kMostPaper = 0.45;
 // Pictures smaller than this a side (pixels) are icons, never photos.
@@ -39,6 +39,9 @@ inline constexpr int kMostBackground = 3;
 
 // Lines are this many page pixels wide: as thick as a drawn page's, never a blot.
 inline constexpr int kLineWidth = 3;
+// Two neighbouring areas whose border's mean colour step (L*a*b* units a pixel, at
+// kAreaSide) is below this have no edge between them: shading or texture split them.
+inline constexpr double kWeakestEdge = 4.0;
 // Borders are smoothed at page scale by a majority vote over a Gaussian of this
 // radius (pixels): the steps of the shrunk area map round off into curves.
 inline constexpr double kBorderSmoothing = 3.0;
