@@ -2,8 +2,9 @@
 // to the page's size: what a picture costs to show at all. And the conversion alone
 // against the decoding alone. Three pictures: an A4 scan of a line drawing at 300 dpi
 // (2480 × 3508, JPEG), an A4 scan of a drawing with a black fill a fifth of its size
-// (the same size), and a colour picture of 3000 × 3000 (PNG: cartoons,
-// shading, gradients, soft shadows, dark colours), which takes the colour path.
+// (the same size), a colour picture of 3000 × 3000 (PNG: cartoons,
+// shading, gradients, soft shadows, dark colours), which takes the colour path, and a
+// 12-megapixel photo (4000 × 3000, JPEG: an animal on grass), which takes the photo path.
 #include "import/helper/page_making.h"
 #include "import/helper/picture_files.h"
 #include "lineart/line_art.h"
@@ -12,6 +13,7 @@
 #include "support/colour_scenes.h"
 #include "support/ink_drawings.h"
 #include "support/line_drawing.h"
+#include "support/photo_scenes.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -103,6 +108,25 @@ const QString& colourFile()
     return path;
 }
 
+const QString& photoFile()
+{
+    static const QString path = [] {
+        // A photo scene grown to 12 megapixels, with a camera's noise at that size.
+        cv::Mat photo;
+        cv::resize(testing_support::photoScenes().front().bgr, photo, {4000, 3000}, 0, 0, cv::INTER_CUBIC);
+        cv::Mat noise(photo.size(), CV_16SC3);
+        cv::RNG(5).fill(noise, cv::RNG::NORMAL, 0, 4);
+        photo.convertTo(photo, CV_16SC3);
+        photo += noise;
+        photo.convertTo(photo, CV_8UC3);
+        const QImage picture = QImage(photo.data, photo.cols, photo.rows, int(photo.step), QImage::Format_BGR888).copy();
+        const QString file = QDir::temp().filePath(QStringLiteral("pimbola-bench-photo12mp.jpg"));
+        picture.save(file, "JPEG", 90);
+        return file;
+    }();
+    return path;
+}
+
 // The whole import but the file write: read, convert, encode the BMP.
 void oursImport(benchmark::State& state, const QString& (*file)())
 {
@@ -149,10 +173,11 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    cv::setNumThreads(0); // as in the import helper: OpenCV on the calling thread alone
     const struct {
         const char* name;
         const QString& (*file)();
-    } pictures[] = {{"a4scan", scanFile}, {"a4fill", blackFillFile}, {"colour3000", colourFile}};
+    } pictures[] = {{"a4scan", scanFile}, {"a4fill", blackFillFile}, {"colour3000", colourFile}, {"photo12mp", photoFile}};
     std::vector<RatioReporter::Comparison> comparisons;
     for (const auto& picture : pictures) {
         const std::string name = picture.name;
@@ -168,5 +193,6 @@ int main(int argc, char** argv)
     QFile::remove(scanFile());
     QFile::remove(blackFillFile());
     QFile::remove(colourFile());
+    QFile::remove(photoFile());
     return status;
 }

@@ -19,17 +19,21 @@ PhotoStatistics photoStatistics(const cv::Mat& bgr)
     cv::dilate(bgr, highest, square);
     cv::erode(bgr, lowest, square);
     cv::absdiff(highest, lowest, range);
+    cv::Mat averaged; // the paper's tone without its noise
+    cv::blur(bgr, averaged, {5, 5});
     const double pixels = double(bgr.total());
     int flat = 0, paper = 0;
     std::bitset<1 << 15> seen;
     for (int y = 0; y < bgr.rows; ++y) {
         const auto* colour = bgr.ptr<cv::Vec3b>(y);
         const auto* spread = range.ptr<cv::Vec3b>(y);
+        const auto* tone = averaged.ptr<cv::Vec3b>(y);
         for (int x = 0; x < bgr.cols; ++x) {
             const cv::Vec3b c = colour[x];
             flat += spread[x] == cv::Vec3b(0, 0, 0);
-            const int low = std::min({c[0], c[1], c[2]}), high = std::max({c[0], c[1], c[2]});
-            paper += low >= 190 && high - low <= 24;
+            const cv::Vec3b t = tone[x];
+            const int low = std::min({t[0], t[1], t[2]}), high = std::max({t[0], t[1], t[2]});
+            paper += high >= kLeastPaperLight && high - low <= kMostPaperTint;
             seen.set((c[0] >> 3) << 10 | (c[1] >> 3) << 5 | c[2] >> 3);
         }
     }

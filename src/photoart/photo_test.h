@@ -9,7 +9,7 @@ namespace photoart {
 struct PhotoStatistics {
     double flat = 0;  // share of pixels in 5 × 5 squares of one exact colour
     int colours = 0;  // distinct colours at 5 bits a channel
-    double paper = 0; // share of light, colourless pixels
+    double paper = 0; // share of light pixels of little colour: paper, white or tinted
 };
 
 PhotoStatistics photoStatistics(const cv::Mat& bgr);

@@ -10,8 +10,11 @@ namespace photoart {
 inline constexpr double kMostFlat = 0.30;
 // A photo has shading: at least this many distinct colours (at 5 bits a channel).
 inline constexpr int kFewestColours = 128;
-// A sheet of paper (a drawing photographed) is mostly light and colourless.
+// A sheet of paper (a drawing scanned or photographed) is mostly light and of little
+// colour, white or tinted: averaged over 5 × 5 pixels, its brightest channel at least
+// kLeastPaperLight and its channels at most kMostPaperTint apart (0 … 255).
 inline constexpr double kMostPaper = 0.45;
+inline constexpr int kLeastPaperLight = 170, kMostPaperTint = 48;
 // Pictures smaller than this a side (pixels) are icons, never photos.
 inline constexpr int kSmallestPhotoSide = 64;
 

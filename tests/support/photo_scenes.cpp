@@ -144,12 +144,12 @@ std::vector<PhotoScene> photoScenes()
     gravel(ground, rng);
     scenes.push_back(scene("a brown animal on gravel", ground.clone(), animalShape({320, 240}, 1.1), {50, 90, 160}, 20, rng));
 
-    // A light floor of boards, grain along them.
+    // A floor of light oak boards, grain along them.
     const cv::Mat floorGrain = texture(rng, 12, 2.0);
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const double v = 205 + floorGrain.at<float>(y, x / 8) + ((y / 60) % 2 ? 6 : -6);
-            ground.at<cv::Vec3b>(y, x) = {cv::saturate_cast<std::uint8_t>(v - 35), cv::saturate_cast<std::uint8_t>(v - 15),
+            ground.at<cv::Vec3b>(y, x) = {cv::saturate_cast<std::uint8_t>(v - 90), cv::saturate_cast<std::uint8_t>(v - 40),
                                           cv::saturate_cast<std::uint8_t>(v)};
         }
     scenes.push_back(scene("a dark animal on a light floor", ground.clone(), animalShape({310, 260}, 1.3), {30, 28, 32}, 10, rng));
