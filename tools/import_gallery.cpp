@@ -1,11 +1,12 @@
 // Writes the pictures that picture import is judged on into a folder, one file a
 // picture, named by kind: black-and-white drawings (thin and thick lines, black fills,
-// silhouettes) clean and as scans, colour pictures flat and shaded, and a photo. The
+// silhouettes) clean and as scans, colour pictures flat and shaded, and photos. The
 // same files every run, to import with two builds and lay side by side.
 // Usage: import_gallery FOLDER
 #include "support/colour_scenes.h"
 #include "support/ink_drawings.h"
 #include "support/line_drawing.h"
+#include "support/photo_scenes.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -78,6 +79,11 @@ int main(int argc, char** argv)
         ok &= save(dir, kind + slug(scene.name) + QStringLiteral(".png"), colourPicture(scene, 1200), "PNG");
         if (!scene.transparent)
             ok &= save(dir, kind + slug(scene.name) + QStringLiteral("-small.jpg"), colourPicture(scene, 500), "JPEG", 50);
+    }
+    for (const PhotoScene& scene : photoScenes()) {
+        const cv::Mat& bgr = scene.bgr;
+        const QImage photo(bgr.data, bgr.cols, bgr.rows, int(bgr.step), QImage::Format_BGR888);
+        ok &= save(dir, QStringLiteral("photo-") + slug(QString::fromStdString(scene.name)) + QStringLiteral(".jpg"), photo, "JPEG", 90);
     }
     return ok ? 0 : 1;
 }

@@ -105,10 +105,14 @@ int root(std::vector<int>& parent, int i)
 }
 
 // Neighbouring areas on the same side of the subject's outline with no edge between
-// them become one (their border follows shading, or texture, not a change of colour).
+// them, or of nearly the same colour, become one (their border follows shading, or
+// texture, not a change of colour).
 // Returns the number of areas left, labels renumbered 0 … n − 1.
-int joinAcrossWeakBorders(cv::Mat& labels, int count, const cv::Mat& steps, const cv::Mat& side)
+int joinAcrossWeakBorders(cv::Mat& labels, int count, const cv::Mat& lab, const cv::Mat& side)
 {
+    const cv::Mat steps = stepsOf(lab);
+    std::vector<cv::Vec3d> colour(count);
+    std::vector<int> area(count, 0);
     struct Border {
         double step = 0;
         int length = 0;
@@ -124,17 +128,22 @@ int joinAcrossWeakBorders(cv::Mat& labels, int count, const cv::Mat& steps, cons
         for (int x = 0; x < labels.cols; ++x) {
             const int a = labels.at<int>(y, x);
             inside[a] = side.at<std::uint8_t>(y, x) != 0;
+            colour[a] += cv::Vec3d(lab.at<cv::Vec3f>(y, x));
+            ++area[a];
             if (x + 1 < labels.cols && labels.at<int>(y, x + 1) != a)
                 add(a, labels.at<int>(y, x + 1), std::max(steps.at<float>(y, x), steps.at<float>(y, x + 1)));
             if (y + 1 < labels.rows && labels.at<int>(y + 1, x) != a)
                 add(a, labels.at<int>(y + 1, x), std::max(steps.at<float>(y, x), steps.at<float>(y + 1, x)));
         }
+    for (int a = 0; a < count; ++a)
+        colour[a] /= std::max(1, area[a]);
     std::vector<int> parent(count);
     std::iota(parent.begin(), parent.end(), 0);
     for (int a = 0; a < count; ++a)
         for (int b = a + 1; b < count; ++b) {
             const Border& border = borders[std::size_t(a) * count + b];
-            if (border.length > 0 && inside[a] == inside[b] && border.step / border.length < kWeakestEdge)
+            if (border.length > 0 && inside[a] == inside[b] &&
+                (border.step / border.length < kWeakestEdge || cv::norm(colour[a] - colour[b]) < kAlikeColours))
                 parent[root(parent, b)] = root(parent, a);
         }
     std::vector<int> renumbered(count, kUnset);
@@ -149,7 +158,56 @@ int joinAcrossWeakBorders(cv::Mat& labels, int count, const cv::Mat& steps, cons
 struct Piece {
     int area = 0;
     bool subject = false;
+    cv::Vec3d colour; // the sum, then the mean, of its L*a*b*
 };
+
+// Every piece too small to keep (no label yet) joins the neighbouring area on its side
+// of the subject's outline whose colour is closest to its own, larger pieces first: grass
+// split into light and dark blades becomes the ground again, not part of the sky. A
+// piece with no labelled neighbour on its side keeps kUnset.
+void joinSmallPieces(const cv::Mat& pieces, const std::vector<Piece>& found, std::vector<int>& labelOf)
+{
+    std::vector<std::pair<int, int>> touching;
+    for (int y = 0; y < pieces.rows; ++y)
+        for (int x = 0; x < pieces.cols; ++x) {
+            const int a = pieces.at<int>(y, x);
+            if (x + 1 < pieces.cols && pieces.at<int>(y, x + 1) != a)
+                touching.emplace_back(a, pieces.at<int>(y, x + 1));
+            if (y + 1 < pieces.rows && pieces.at<int>(y + 1, x) != a)
+                touching.emplace_back(a, pieces.at<int>(y + 1, x));
+        }
+    std::vector<std::vector<int>> neighbours(found.size());
+    for (const auto& [a, b] : touching)
+        if (found[a].subject == found[b].subject) {
+            neighbours[a].push_back(b);
+            neighbours[b].push_back(a);
+        }
+    std::vector<cv::Vec3d> labelColour(found.size());
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (labelOf[i] != kUnset)
+            labelColour[labelOf[i]] = found[i].colour;
+    std::vector<int> waiting;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (labelOf[i] == kUnset)
+            waiting.push_back(int(i));
+    std::sort(waiting.begin(), waiting.end(), [&](int a, int b) { return found[a].area > found[b].area; });
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (const int i : waiting) {
+            if (labelOf[i] != kUnset)
+                continue;
+            double nearest = 1e30;
+            for (const int j : neighbours[i]) {
+                if (labelOf[j] == kUnset)
+                    continue;
+                const double distance = cv::norm(found[i].colour - labelColour[labelOf[j]]);
+                if (distance < nearest)
+                    nearest = distance, labelOf[i] = labelOf[j];
+            }
+            joined |= labelOf[i] != kUnset;
+        }
+    }
+}
 
 } // namespace
 
@@ -175,12 +233,16 @@ Areas photoAreas(const cv::Mat& bgr, const cv::Mat& subject)
         const int n = cv::connectedComponentsWithStats(groups == group, parts, stats, centroids, 4, CV_32S);
         const int first = int(found.size()) - 1;
         for (int i = 1; i < n; ++i)
-            found.push_back({stats.at<int>(i, cv::CC_STAT_AREA), group < kSubjectColours});
+            found.push_back({stats.at<int>(i, cv::CC_STAT_AREA), group < kSubjectColours, {}});
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x)
-                if (const int part = parts.at<int>(y, x))
+                if (const int part = parts.at<int>(y, x)) {
                     pieces.at<int>(y, x) = first + part;
+                    found[first + part].colour += cv::Vec3d(lab.at<cv::Vec3f>(y, x));
+                }
     }
+    for (Piece& piece : found)
+        piece.colour /= double(piece.area);
 
     // Keep the largest pieces of each side that are large enough; number them anew.
     const double page = double(size.area());
@@ -199,6 +261,7 @@ Areas photoAreas(const cv::Mat& bgr, const cv::Mat& subject)
     // A side with nothing large enough is one area.
     const int wholeSubject = parts == 0 ? count++ : kUnset;
     const int wholeBackground = shapes == 0 ? count++ : kUnset;
+    joinSmallPieces(pieces, found, renumbered);
 
     cv::Mat labels(size, CV_32S);
     for (int y = 0; y < size.height; ++y)
@@ -211,7 +274,7 @@ Areas photoAreas(const cv::Mat& bgr, const cv::Mat& subject)
         }
     fillUnset(labels, side, true);
     fillUnset(labels, side, false);
-    count = joinAcrossWeakBorders(labels, count, stepsOf(lab), side);
+    count = joinAcrossWeakBorders(labels, count, lab, side);
     cv::resize(labels, labels, bgr.size(), 0, 0, cv::INTER_NEAREST);
     return {labels, count};
 }

@@ -45,6 +45,9 @@ inline constexpr int kLineWidth = 3;
 // Two neighbouring areas whose border's mean colour step (L*a*b* units a pixel, at
 // kAreaSide) is below this have no edge between them: shading or texture split them.
 inline constexpr double kWeakestEdge = 4.0;
+// Two neighbouring areas whose mean colours are closer than this (L*a*b* units) are
+// one shaded surface.
+inline constexpr double kAlikeColours = 10.0;
 // Borders are smoothed at page scale by a majority vote over a Gaussian of this
 // radius (pixels): the steps of the shrunk area map round off into curves.
 inline constexpr double kBorderSmoothing = 3.0;
