@@ -210,9 +210,32 @@ TEST(PhotoPage, APhotoTakesThePhotoPathWhateverItsSize)
     }
 }
 
-TEST(PhotoPage, AnEmptyPictureGivesAnEmptyPage)
+TEST(PhotoPage, PicturesOfAnySizeOrNoSubjectGivePagesOfTheirSize)
 {
     EXPECT_TRUE(photoart::photoPage(cv::Mat()).pixels.empty());
+    cv::RNG rng(11);
+    const auto noise = [&](int width, int height) {
+        cv::Mat picture(height, width, CV_8UC3);
+        rng.fill(picture, cv::RNG::UNIFORM, 0, 256);
+        return picture;
+    };
+    const cv::Mat scene = testing_support::photoScenes().front().bgr;
+    const struct {
+        const char* name;
+        cv::Mat picture;
+    } cases[] = {
+        {"noise, no subject", noise(300, 200)},
+        {"one grey, no edge at all", cv::Mat(200, 300, CV_8UC3, cv::Scalar(128, 128, 128))},
+        {"a narrow strip", scene(cv::Rect(0, 200, 640, 8)).clone()},
+        {"a tall strip", scene(cv::Rect(300, 0, 6, 480)).clone()},
+        {"a few pixels", scene(cv::Rect(300, 200, 3, 2)).clone()},
+        {"too small to leave a margin", noise(20, 20)},
+    };
+    for (const auto& c : cases) {
+        const lineart::Plane page = photoart::photoPage(c.picture);
+        EXPECT_EQ(page.width, c.picture.cols) << c.name;
+        EXPECT_EQ(page.height, c.picture.rows) << c.name;
+    }
 }
 
 } // namespace

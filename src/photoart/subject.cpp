@@ -42,7 +42,11 @@ cv::Mat subjectMask(const cv::Mat& bgr)
             break;
         cv::Mat labels(small.size(), CV_8U, cv::Scalar(cv::GC_BGD)), background, foreground;
         cv::setRNGSeed(0); // grabCut's k-means starts from random centres: the same page every time
-        cv::grabCut(small, labels, start, background, foreground, kSubjectIterations, cv::GC_INIT_WITH_RECT);
+        try {
+            cv::grabCut(small, labels, start, background, foreground, kSubjectIterations, cv::GC_INIT_WITH_RECT);
+        } catch (const cv::Exception&) {
+            continue; // too few distinct colours to model one side: no subject from this start
+        }
         const cv::Mat subject = (labels == cv::GC_FGD) | (labels == cv::GC_PR_FGD);
         const double share = cv::countNonZero(subject) / double(subject.total());
         if (share < kLeastSubject || share > kMostSubject)
