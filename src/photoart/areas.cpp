@@ -217,7 +217,7 @@ Areas photoAreas(const cv::Mat& bgr, const cv::Mat& subject)
     const cv::Size size(std::max(1, int(std::lround(bgr.cols * scale))), std::max(1, int(std::lround(bgr.rows * scale))));
     cv::Mat small, smooth, side;
     cv::resize(bgr, small, size, 0, 0, cv::INTER_AREA);
-    cv::pyrMeanShiftFiltering(small, smooth, 8, 18, 1);
+    cv::pyrMeanShiftFiltering(small, smooth, kSmoothingReach, kSmoothingColours, 1);
     cv::resize(subject, side, size, 0, 0, cv::INTER_NEAREST);
     const cv::Mat lab = labOf(smooth);
 

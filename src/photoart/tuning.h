@@ -31,6 +31,9 @@ inline constexpr double kLeastSubject = 0.02, kMostSubject = 0.85;
 // Areas are found on the picture shrunk to this longest side (pixels), smoothed so
 // that fur, grass and gravel fade into their average colour.
 inline constexpr int kAreaSide = 350;
+// Mean shift reaches this far (pixels at kAreaSide) and joins colours this close (BGR
+// units): a blade of grass or a pebble is smaller, a leg or an ear larger.
+inline constexpr double kSmoothingReach = 8, kSmoothingColours = 18;
 // Colour groups (k-means in L*a*b*) inside the subject and in its surroundings.
 inline constexpr int kSubjectColours = 7, kBackgroundColours = 3;
 // A part of the subject smaller than this is joined to its neighbour; at most this many.
@@ -39,15 +42,15 @@ inline constexpr int kMostParts = 14;
 // The background keeps only shapes as large as this (ground, sky, a wall), at most this many.
 inline constexpr double kSmallestBackground = 0.03;
 inline constexpr int kMostBackground = 3;
-
-// Lines are this many page pixels wide: as thick as a drawn page's, never a blot.
-inline constexpr int kLineWidth = 3;
 // Two neighbouring areas whose border's mean colour step (L*a*b* units a pixel, at
 // kAreaSide) is below this have no edge between them: shading or texture split them.
 inline constexpr double kWeakestEdge = 4.0;
 // Two neighbouring areas whose mean colours are closer than this (L*a*b* units) are
 // one shaded surface.
 inline constexpr double kAlikeColours = 10.0;
+
+// Lines are this many page pixels wide: as thick as a drawn page's, never a blot.
+inline constexpr int kLineWidth = 3;
 // Borders are smoothed at page scale by a majority vote over a Gaussian of this
 // radius (pixels): the steps of the shrunk area map round off into curves.
 inline constexpr double kBorderSmoothing = 3.0;
