@@ -168,7 +168,7 @@ double shareNear(const cv::Mat& where, const cv::Mat& black, int reach)
     return cv::countNonZero(where & near) / double(std::max(1, cv::countNonZero(where)));
 }
 
-TEST(PhotoPage, TheSubjectIsOutlinedClosedInAFewAreasWithoutCrumbsOrBlots)
+TEST(PhotoPage, TheSubjectIsOutlinedClosedInItsMainPartsWithoutCrumbsOrBlots)
 {
     for (const PhotoScene& scene : testing_support::photoScenes()) {
         SCOPED_TRACE(scene.name);
@@ -179,8 +179,9 @@ TEST(PhotoPage, TheSubjectIsOutlinedClosedInAFewAreasWithoutCrumbsOrBlots)
         const WhiteAreas areas = whiteAreas(black, scene.subject);
         EXPECT_EQ(areas.straddling, 0) << "the outline is closed";
         EXPECT_GE(areas.inside, 1);
-        // Each subject is one colour, shaded: shading draws no borders.
-        EXPECT_LE(areas.inside, 6) << "the subject is one area or a few";
+        // Each subject is one colour, shaded: its areas are its body and limbs, and
+        // shading draws no borders.
+        EXPECT_NEAR(areas.inside, scene.parts, 1) << "the subject's main parts are areas of their own";
         EXPECT_LE(areas.outside, 4) << "the background is its few largest shapes";
         EXPECT_EQ(areas.crumbs, 0);
         EXPECT_EQ(blackSpecks(black), 0);

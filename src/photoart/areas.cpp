@@ -8,6 +8,7 @@
 #include <cmath>
 #include <deque>
 #include <numeric>
+#include <set>
 #include <vector>
 
 namespace photoart {
@@ -59,8 +60,8 @@ void groupColours(const cv::Mat& lab, const cv::Mat& side, std::uint8_t which, i
 }
 
 // Every unset pixel takes the label of the nearest set one reached through 4-neighbours
-// (on the same side when `sameSide`): areas too small to keep grow into their neighbours.
-void fillUnset(cv::Mat& labels, const cv::Mat& side, bool sameSide)
+// (in the same region when `sameRegion`): areas too small to keep grow into their neighbours.
+void fillUnset(cv::Mat& labels, const cv::Mat& region, bool sameRegion)
 {
     std::deque<cv::Point> reached;
     for (int y = 0; y < labels.rows; ++y)
@@ -75,7 +76,7 @@ void fillUnset(cv::Mat& labels, const cv::Mat& side, bool sameSide)
             const cv::Point q = p + step;
             if (q.x < 0 || q.y < 0 || q.x >= labels.cols || q.y >= labels.rows || labels.at<int>(q) != kUnset)
                 continue;
-            if (sameSide && side.at<std::uint8_t>(q) != side.at<std::uint8_t>(p))
+            if (sameRegion && region.at<std::uint8_t>(q) != region.at<std::uint8_t>(p))
                 continue;
             labels.at<int>(q) = labels.at<int>(p);
             reached.push_back(q);
@@ -104,11 +105,11 @@ int root(std::vector<int>& parent, int i)
     return i;
 }
 
-// Neighbouring areas on the same side of the subject's outline with no edge between
-// them, or of nearly the same colour, become one (their border follows shading, or
-// texture, not a change of colour).
+// Neighbouring areas of the same region with no edge between them, or of nearly the
+// same colour, become one (their border follows shading, or texture, not a change of
+// colour).
 // Returns the number of areas left, labels renumbered 0 … n − 1.
-int joinAcrossWeakBorders(cv::Mat& labels, int count, const cv::Mat& lab, const cv::Mat& side)
+int joinAcrossWeakBorders(cv::Mat& labels, int count, const cv::Mat& lab, const cv::Mat& region)
 {
     const cv::Mat steps = stepsOf(lab);
     std::vector<cv::Vec3d> colour(count);
@@ -123,11 +124,11 @@ int joinAcrossWeakBorders(cv::Mat& labels, int count, const cv::Mat& lab, const 
         border.step += step;
         ++border.length;
     };
-    std::vector<bool> inside(count, false);
+    std::vector<int> regionOf(count, 0);
     for (int y = 0; y < labels.rows; ++y)
         for (int x = 0; x < labels.cols; ++x) {
             const int a = labels.at<int>(y, x);
-            inside[a] = side.at<std::uint8_t>(y, x) != 0;
+            regionOf[a] = region.at<std::uint8_t>(y, x);
             colour[a] += cv::Vec3d(lab.at<cv::Vec3f>(y, x));
             ++area[a];
             if (x + 1 < labels.cols && labels.at<int>(y, x + 1) != a)
@@ -142,7 +143,7 @@ int joinAcrossWeakBorders(cv::Mat& labels, int count, const cv::Mat& lab, const 
     for (int a = 0; a < count; ++a)
         for (int b = a + 1; b < count; ++b) {
             const Border& border = borders[std::size_t(a) * count + b];
-            if (border.length > 0 && inside[a] == inside[b] &&
+            if (border.length > 0 && regionOf[a] == regionOf[b] &&
                 (border.step / border.length < kWeakestEdge || cv::norm(colour[a] - colour[b]) < kAlikeColours))
                 parent[root(parent, b)] = root(parent, a);
         }
@@ -157,14 +158,14 @@ int joinAcrossWeakBorders(cv::Mat& labels, int count, const cv::Mat& lab, const 
 
 struct Piece {
     int area = 0;
-    bool subject = false;
+    int region = 0; // see subjectRegions
     cv::Vec3d colour; // the sum, then the mean, of its L*a*b*
 };
 
-// Every piece too small to keep (no label yet) joins the neighbouring area on its side
-// of the subject's outline whose colour is closest to its own, larger pieces first: grass
-// split into light and dark blades becomes the ground again, not part of the sky. A
-// piece with no labelled neighbour on its side keeps kUnset.
+// Every piece too small to keep (no label yet) joins the neighbouring area of its region
+// whose colour is closest to its own, larger pieces first: grass split into light and
+// dark blades becomes the ground again, not part of the sky. A piece with no labelled
+// neighbour in its region keeps kUnset.
 void joinSmallPieces(const cv::Mat& pieces, const std::vector<Piece>& found, std::vector<int>& labelOf)
 {
     std::vector<std::pair<int, int>> touching;
@@ -178,7 +179,7 @@ void joinSmallPieces(const cv::Mat& pieces, const std::vector<Piece>& found, std
         }
     std::vector<std::vector<int>> neighbours(found.size());
     for (const auto& [a, b] : touching)
-        if (found[a].subject == found[b].subject) {
+        if (found[a].region == found[b].region) {
             neighbours[a].push_back(b);
             neighbours[b].push_back(a);
         }
@@ -209,6 +210,28 @@ void joinSmallPieces(const cv::Mat& pieces, const std::vector<Piece>& found, std
     }
 }
 
+// The photo's regions: 0 the surroundings, 1 the subject's core, 2 … its limbs (legs,
+// ears, a tail, a toy's arms): what of the subject a disc a fifth of its size across
+// cannot reach, in parts large enough to be areas of their own.
+cv::Mat subjectRegions(const cv::Mat& side)
+{
+    cv::Mat region = side / 255;
+    const int subject = cv::countNonZero(side);
+    const int across = int(kLimbWidth * std::sqrt(double(subject))) | 1;
+    if (subject == 0 || across < 3)
+        return region;
+    cv::Mat core, limbs, parts, stats, centroids;
+    cv::morphologyEx(side, core, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, {across, across}));
+    cv::bitwise_and(side, ~core, limbs);
+    const int n = cv::connectedComponentsWithStats(limbs, parts, stats, centroids, 4, CV_32S);
+    const double smallest = kSmallestPart * double(side.total());
+    int next = 2;
+    for (int i = 1; i < n && next < 256; ++i)
+        if (stats.at<int>(i, cv::CC_STAT_AREA) >= smallest)
+            region.setTo(next++, parts == i);
+    return region;
+}
+
 } // namespace
 
 Areas photoAreas(const cv::Mat& bgr, const cv::Mat& subject)
@@ -220,20 +243,25 @@ Areas photoAreas(const cv::Mat& bgr, const cv::Mat& subject)
     cv::pyrMeanShiftFiltering(small, smooth, kSmoothingReach, kSmoothingColours, 1);
     cv::resize(subject, side, size, 0, 0, cv::INTER_NEAREST);
     const cv::Mat lab = labOf(smooth);
+    const cv::Mat region = subjectRegions(side);
 
     cv::Mat groups(size, CV_32S, cv::Scalar(0));
     groupColours(lab, side, 255, kSubjectColours, 0, groups);
     groupColours(lab, side, 0, kBackgroundColours, kSubjectColours, groups);
 
-    // Pieces: the 4-connected parts of each colour group.
+    // Pieces: the 4-connected parts of each colour group in each region.
+    cv::Mat regions32, keys;
+    region.convertTo(regions32, CV_32S);
+    keys = groups * 256 + regions32;
+    std::set<int> distinct(keys.begin<int>(), keys.end<int>());
     cv::Mat pieces(size, CV_32S, cv::Scalar(kUnset));
     std::vector<Piece> found;
-    for (int group = 0; group < kSubjectColours + kBackgroundColours; ++group) {
+    for (const int key : distinct) {
         cv::Mat parts, stats, centroids;
-        const int n = cv::connectedComponentsWithStats(groups == group, parts, stats, centroids, 4, CV_32S);
+        const int n = cv::connectedComponentsWithStats(keys == key, parts, stats, centroids, 4, CV_32S);
         const int first = int(found.size()) - 1;
         for (int i = 1; i < n; ++i)
-            found.push_back({stats.at<int>(i, cv::CC_STAT_AREA), group < kSubjectColours, {}});
+            found.push_back({stats.at<int>(i, cv::CC_STAT_AREA), key % 256, {}});
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x)
                 if (const int part = parts.at<int>(y, x)) {
@@ -252,15 +280,20 @@ Areas photoAreas(const cv::Mat& bgr, const cv::Mat& subject)
     std::vector<int> renumbered(found.size(), kUnset);
     int count = 0, parts = 0, shapes = 0;
     for (const int i : order) {
-        const bool inside = found[i].subject;
+        const bool inside = found[i].region > 0;
         const double smallest = (inside ? kSmallestPart : kSmallestBackground) * page;
         int& kept = inside ? parts : shapes;
         if (found[i].area >= smallest && kept < (inside ? kMostParts : kMostBackground))
             renumbered[i] = count++, ++kept;
     }
-    // A side with nothing large enough is one area.
-    const int wholeSubject = parts == 0 ? count++ : kUnset;
-    const int wholeBackground = shapes == 0 ? count++ : kUnset;
+    // A region with nothing large enough kept is one area.
+    std::vector<bool> hasKept(256, false);
+    for (std::size_t i = 0; i < found.size(); ++i)
+        hasKept[found[i].region] = hasKept[found[i].region] || renumbered[i] != kUnset;
+    std::vector<int> whole(256, kUnset);
+    for (const Piece& piece : found)
+        if (!hasKept[piece.region] && whole[piece.region] == kUnset)
+            whole[piece.region] = count++;
     joinSmallPieces(pieces, found, renumbered);
 
     cv::Mat labels(size, CV_32S);
@@ -269,12 +302,12 @@ Areas photoAreas(const cv::Mat& bgr, const cv::Mat& subject)
             const int piece = pieces.at<int>(y, x);
             int label = renumbered[piece];
             if (label == kUnset)
-                label = found[piece].subject ? wholeSubject : wholeBackground;
+                label = whole[found[piece].region];
             labels.at<int>(y, x) = label;
         }
-    fillUnset(labels, side, true);
-    fillUnset(labels, side, false);
-    count = joinAcrossWeakBorders(labels, count, lab, side);
+    fillUnset(labels, region, true);
+    fillUnset(labels, region, false);
+    count = joinAcrossWeakBorders(labels, count, lab, region);
     cv::resize(labels, labels, bgr.size(), 0, 0, cv::INTER_NEAREST);
     return {labels, count};
 }

@@ -39,6 +39,9 @@ inline constexpr int kSubjectColours = 7, kBackgroundColours = 3;
 // A part of the subject smaller than this is joined to its neighbour; at most this many.
 inline constexpr double kSmallestPart = 0.002;
 inline constexpr int kMostParts = 14;
+// Limbs (legs, ears, a tail) are what of the subject a disc this share of the square
+// root of its area across cannot reach: each is an area of its own.
+inline constexpr double kLimbWidth = 0.2;
 // The background keeps only shapes as large as this (ground, sky, a wall), at most this many.
 inline constexpr double kSmallestBackground = 0.03;
 inline constexpr int kMostBackground = 3;

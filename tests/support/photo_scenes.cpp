@@ -124,10 +124,16 @@ cv::Mat photographed(const cv::Mat& scene, cv::RNG& rng)
     return picture;
 }
 
-PhotoScene scene(std::string name, cv::Mat background, const cv::Mat& subject, cv::Scalar colour, double fur, cv::RNG& rng)
+// Body and head, four legs, two ears and a tail.
+constexpr int kAnimalParts = 8;
+// One round body: its ears and arms are as wide as its limbs are long.
+constexpr int kToyParts = 1;
+
+PhotoScene scene(std::string name, cv::Mat background, const cv::Mat& subject, int parts, cv::Scalar colour, double fur,
+                 cv::RNG& rng)
 {
     paintSubject(background, subject, colour, fur, rng);
-    return {std::move(name), photographed(background, rng), subject};
+    return {std::move(name), photographed(background, rng), subject, parts};
 }
 
 } // namespace
@@ -139,10 +145,10 @@ std::vector<PhotoScene> photoScenes()
     cv::Mat ground(kHeight, kWidth, CV_8UC3);
 
     grass(ground, rng);
-    scenes.push_back(scene("a light furry animal on grass", ground.clone(), animalShape({300, 250}, 1.2), {150, 200, 225}, 30, rng));
+    scenes.push_back(scene("a light furry animal on grass", ground.clone(), animalShape({300, 250}, 1.2), kAnimalParts, {150, 200, 225}, 30, rng));
 
     gravel(ground, rng);
-    scenes.push_back(scene("a brown animal on gravel", ground.clone(), animalShape({320, 240}, 1.1), {50, 90, 160}, 20, rng));
+    scenes.push_back(scene("a brown animal on gravel", ground.clone(), animalShape({320, 240}, 1.1), kAnimalParts, {50, 90, 160}, 20, rng));
 
     // A floor of light oak boards, grain along them.
     const cv::Mat floorGrain = texture(rng, 12, 2.0);
@@ -152,11 +158,11 @@ std::vector<PhotoScene> photoScenes()
             ground.at<cv::Vec3b>(y, x) = {cv::saturate_cast<std::uint8_t>(v - 90), cv::saturate_cast<std::uint8_t>(v - 40),
                                           cv::saturate_cast<std::uint8_t>(v)};
         }
-    scenes.push_back(scene("a dark animal on a light floor", ground.clone(), animalShape({310, 260}, 1.3), {30, 28, 32}, 10, rng));
+    scenes.push_back(scene("a dark animal on a light floor", ground.clone(), animalShape({310, 260}, 1.3), kAnimalParts, {30, 28, 32}, 10, rng));
 
     shelf(ground, rng);
     cv::GaussianBlur(ground, ground, {0, 0}, 3.0); // behind the toy, out of focus
-    scenes.push_back(scene("a toy in front of a busy shelf", ground.clone(), toyShape(), {40, 60, 200}, 12, rng));
+    scenes.push_back(scene("a toy in front of a busy shelf", ground.clone(), toyShape(), kToyParts, {40, 60, 200}, 12, rng));
     return scenes;
 }
 

@@ -13,6 +13,7 @@ struct PhotoScene {
     std::string name;
     cv::Mat bgr;     // 8-bit BGR at page scale
     cv::Mat subject; // 255 where the subject is, else 0
+    int parts = 1;   // areas its page gives the subject: the body, and each leg, ear and tail
 };
 
 // A light, furry animal on grass; a shaded animal on gravel; a dark animal on a light
