@@ -1,12 +1,13 @@
 // Importing pictures as colouring pages, against Qt reading the same file and scaling it
 // to the page's size: what a picture costs to show at all. And the conversion alone
-// against the decoding alone. Three pictures: an A4 scan of a line drawing at 300 dpi
+// against the decoding alone. The pictures: an A4 scan of a line drawing at 300 dpi
 // (2480 × 3508, JPEG), an A4 scan of a drawing with a black fill a fifth of its size
-// (the same size), a colour picture of 3000 × 3000 (PNG: cartoons,
-// shading, gradients, soft shadows, dark colours), which takes the colour path, and a
-// phone's photo of a drawing lying on a table (4000 × 3000 JPEG), whose page is the
-// sheet alone. And finding the sheet in that photo at the size a page is made from,
-// against Qt shrinking it to the size the sheet is looked for at.
+// (the same size), a colour picture of 3000 × 3000 (PNG: cartoons, shading, gradients,
+// soft shadows, dark colours), which takes the colour path, a phone's photo of a drawing
+// lying on a table (4000 × 3000 JPEG), whose page is the sheet alone, and a 12-megapixel
+// photo (4000 × 3000 JPEG: an animal on grass), which takes the photo path. And finding
+// the sheet in the table photo at the size a page is made from, against Qt shrinking it
+// to the size the sheet is looked for at.
 #include "import/helper/page_making.h"
 #include "colourart/sheet.h"
 #include "import/helper/picture_files.h"
@@ -16,6 +17,7 @@
 #include "support/colour_scenes.h"
 #include "support/ink_drawings.h"
 #include "support/line_drawing.h"
+#include "support/photo_scenes.h"
 #include "support/photographed_sheets.h"
 
 #include <opencv2/core/utility.hpp>
@@ -26,6 +28,9 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include <algorithm>
 #include <atomic>
@@ -105,6 +110,25 @@ const QString& colourFile()
         p.end();
         const QString file = QDir::temp().filePath(QStringLiteral("pimbola-bench-colour3000.png"));
         picture.save(file, "PNG");
+        return file;
+    }();
+    return path;
+}
+
+const QString& photoFile()
+{
+    static const QString path = [] {
+        // A photo scene grown to 12 megapixels, with a camera's noise at that size.
+        cv::Mat photo;
+        cv::resize(testing_support::photoScenes().front().bgr, photo, {4000, 3000}, 0, 0, cv::INTER_CUBIC);
+        cv::Mat noise(photo.size(), CV_16SC3);
+        cv::RNG(5).fill(noise, cv::RNG::NORMAL, 0, 4);
+        photo.convertTo(photo, CV_16SC3);
+        photo += noise;
+        photo.convertTo(photo, CV_8UC3);
+        const QImage picture = QImage(photo.data, photo.cols, photo.rows, int(photo.step), QImage::Format_BGR888).copy();
+        const QString file = QDir::temp().filePath(QStringLiteral("pimbola-bench-photo12mp.jpg"));
+        picture.save(file, "JPEG", 90);
         return file;
     }();
     return path;
@@ -204,11 +228,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    cv::setNumThreads(0); // as in the import helper: OpenCV on the calling thread alone
     const struct {
         const char* name;
         const QString& (*file)();
     } pictures[] = {{"a4scan", scanFile}, {"a4fill", blackFillFile}, {"colour3000", colourFile},
-                    {"table12mp", tablePhotoFile}};
+                    {"table12mp", tablePhotoFile}, {"photo12mp", photoFile}};
     std::vector<RatioReporter::Comparison> comparisons;
     for (const auto& picture : pictures) {
         const std::string name = picture.name;
@@ -228,5 +253,6 @@ int main(int argc, char** argv)
     QFile::remove(blackFillFile());
     QFile::remove(colourFile());
     QFile::remove(tablePhotoFile());
+    QFile::remove(photoFile());
     return status;
 }

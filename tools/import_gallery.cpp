@@ -1,13 +1,14 @@
 // Writes the pictures that picture import is judged on into a folder, one file a
 // picture, named by kind: black-and-white drawings (thin and thick lines, black fills,
 // silhouettes, a near-white tint, light grey shading) clean, as scans and in pencil,
-// colour pictures flat and shaded, and a photo. The
+// colour pictures flat and shaded, and photos. The
 // same files every run, to import with two builds and lay side by side.
 // Usage: import_gallery FOLDER
 #include "support/colour_scenes.h"
 #include "support/ink_drawings.h"
 #include "support/line_drawing.h"
 #include "support/photographed_sheets.h"
+#include "support/photo_scenes.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -94,6 +95,11 @@ int main(int argc, char** argv)
         if (i % 3 == 2)
             onTable.wood = QColor(215, 175, 125); // light oak
         ok &= save(dir, name + QStringLiteral("-on-a-table.jpg"), photographedDrawing(drawing, onTable).image, "JPEG", 95);
+    }
+    for (const PhotoScene& scene : photoScenes()) {
+        const cv::Mat& bgr = scene.bgr;
+        const QImage photo(bgr.data, bgr.cols, bgr.rows, int(bgr.step), QImage::Format_BGR888);
+        ok &= save(dir, QStringLiteral("photo-") + slug(QString::fromStdString(scene.name)) + QStringLiteral(".jpg"), photo, "JPEG", 90);
     }
     return ok ? 0 : 1;
 }

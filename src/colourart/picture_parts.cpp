@@ -1,5 +1,8 @@
 #include "picture_parts.h"
 
+#include "photoart/photo_page.h"
+#include "photoart/photo_test.h"
+
 #include "lineart/components.h"
 #include "lineart/gap_closing.h"
 #include "lineart/paper.h"
@@ -284,6 +287,12 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
         return {};
     const lineart::Size fit = lineart::fittedSize(width, height, side);
     cv::Mat picture = pagePicture(argb, width, height, pixelsPerRow, {fit.width, fit.height});
+    if (photoart::isPhoto(picture)) {
+        PictureParts photo;
+        photo.kind = PictureKind::Photo;
+        photo.page = photoart::photoPage(picture);
+        return photo;
+    }
     divideOutCast(picture);
     const lineart::Plane brightness = lineart::inkBrightness(argb, width, height, pixelsPerRow);
     lineart::Plane lines = lineart::lineArt(brightness, side);

@@ -19,7 +19,7 @@ enum class PictureKind {
 const char* kindName(PictureKind kind);
 
 // A picture's parts, each a mask of the page's size (1 in the part, else 0), and the
-// page drawn from them.
+// page drawn from them. A photo has its own parts (photoart): only its page is here.
 struct PictureParts {
     PictureKind kind = PictureKind::Drawing;
     // Darker than the paper round it and without colour of its own (black, grey,
@@ -34,7 +34,8 @@ struct PictureParts {
 
 // Splits a picture of 0xAARRGGBB pixels (not premultiplied, laid over white paper),
 // rows pixelsPerRow apart, into its parts at the picture's size fitted into side × side
-// (lineart::fittedSize), and draws the page from them:
+// (lineart::fittedSize), and draws the page from them. A photo (photoart::isPhoto) is
+// drawn by its own rules (photoart::photoPage); any other picture:
 // 1. Paper: the paper's colour cast is divided out (divideOutCast), and its light (tint,
 //    shadow, fall-off) flattened away for the darkness of each pixel (lineart::flattenPaper).
 // 2. Parts. Ink (inkOf) is what the line finder (lineart::lineArt) finds where the
