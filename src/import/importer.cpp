@@ -126,13 +126,15 @@ struct Task {
 
 class HelperImport final : public ImportJob {
 public:
-    HelperImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders, int helpers)
-        : folder_(folder, otherPageFolders), program_(helperProgram()), helpers_(helpers > 0 ? helpers : defaultHelpers())
+    HelperImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders, int helpers,
+                 int mostPagesPerFile)
+        : folder_(folder, otherPageFolders), program_(helperProgram()), helpers_(helpers > 0 ? helpers : defaultHelpers()),
+          mostPages_(std::max(1, mostPagesPerFile))
     {
         if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
             throw raster::Error(msg::text(msg::kFailed).toStdString());
         for (const QString& file : files)
-            sources_.push_back(Source{OpenedPicture(file), 0, {}});
+            sources_.push_back(Source{OpenedPicture(file), 0, 0, {}});
         for (int s = 0; s < int(sources_.size()); ++s) {
             Source& source = sources_[std::size_t(s)];
             if (source.file.fd() < 0)
@@ -181,6 +183,10 @@ public:
         if (!ready)
             return false;
         ++page_;
+        if (page_ == source.count && source.pagesInFile > source.count)
+            outcome.failures << msg::text(msg::kFileFailed)
+                                    .arg(path, msg::text(msg::kPagesLeftOut)
+                                                   .arg(QString::number(source.pagesInFile), QString::number(source.count)));
         if (!source.file.refusal().isEmpty()) {
             outcome.failures << msg::text(msg::kFileFailed).arg(path, source.file.refusal());
             return true;
@@ -200,6 +206,9 @@ public:
             if (cancelled_)
                 return false; // the page in progress leaves nothing
             outcome.written << folder_.publish(std::move(pending), pageName(path, page, source.count));
+        } catch (const NewPagesFolder::NearlyFull& e) {
+            outcome.failures << msg::reasonOf(e);
+            cancel(); // no further page: each would take the disk's last room
         } catch (const std::exception& e) {
             outcome.failures << msg::text(msg::kFileFailed).arg(path, msg::reasonOf(e));
         }
@@ -222,6 +231,7 @@ private:
     struct Source {
         OpenedPicture file;
         int count = 0; // 0 until known
+        int pagesInFile = 0; // more than count where the file has more pages than are made
         std::map<int, PageResult> results;
     };
 
@@ -244,9 +254,11 @@ private:
     }
 
     // The count is known: the file's pages become work, a run of pages for each helper.
-    void setCount(int s, int count)
+    void setCount(int s, int pagesInFile)
     {
+        const int count = std::min(pagesInFile, mostPages_);
         sources_[std::size_t(s)].count = count;
+        sources_[std::size_t(s)].pagesInFile = pagesInFile;
         const int perHelper = std::clamp(count / (2 * helpers_), 1, kMostPagesPerHelper);
         std::vector<Task> tasks;
         for (int first = 0; first < count; first += perHelper)
@@ -462,6 +474,7 @@ private:
     NewPagesFolder folder_;
     QString program_;
     int helpers_;
+    int mostPages_;
     std::vector<Source> sources_;
     std::deque<Task> counting_, pages_;
     std::vector<std::unique_ptr<Running>> running_;
@@ -476,9 +489,9 @@ private:
 } // namespace
 
 std::unique_ptr<ImportJob> startImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders,
-                                       int helpers)
+                                       int helpers, int mostPagesPerFile)
 {
-    return std::make_unique<HelperImport>(files, folder, otherPageFolders, helpers);
+    return std::make_unique<HelperImport>(files, folder, otherPageFolders, helpers, mostPagesPerFile);
 }
 
 Outcome importFiles(const QStringList& files, const QString& folder, const QStringList& otherPageFolders)

@@ -38,6 +38,9 @@ inline constexpr const char* kFileFailed = "%1: %2";
 inline constexpr const char* kCannotMakeFolder = "cannot make the folder %1: %2";
 inline constexpr const char* kCannotWriteIntoFolder = "cannot write into the folder %1: %2";
 inline constexpr const char* kCannotWritePage = "cannot write %1: %2";
+inline constexpr const char* kPagesLeftOut = "it has %1 pages; only the first %2 were made into pages";
+inline constexpr const char* kDiskNearlyFull =
+    "the disk of the folder %1 is nearly full: no more pages are made, so that %2 MB stay free";
 inline constexpr const char* kHelperMissing = "%1 is missing";
 inline constexpr const char* kNoImport = "Pictures cannot be made into pages: %1";
 

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -217,10 +218,24 @@ NewPagesFolder::PendingPage NewPagesFolder::newHiddenFile() const
     }
 }
 
+void NewPagesFolder::checkRoomFor(std::uint64_t bytes) const
+{
+    struct statvfs disk {};
+    if (::fstatvfs(dirFd_, &disk) != 0)
+        return; // nothing known: the writing itself says when the disk is full
+    const std::uint64_t free = std::uint64_t(disk.f_bavail) * disk.f_frsize;
+    const std::uint64_t margin = marginFor(std::uint64_t(disk.f_blocks) * disk.f_frsize);
+    if (free < bytes || free - bytes < margin)
+        throw NearlyFull(msg::text(msg::kDiskNearlyFull)
+                             .arg(QDir::toNativeSeparators(path_), QString::number((margin + (1 << 20) - 1) >> 20))
+                             .toStdString());
+}
+
 NewPagesFolder::PendingPage NewPagesFolder::write(const std::vector<std::uint8_t>& bytes) const
 {
+    checkRoomFor(bytes.size());
     PendingPage page = newFile();
-    if (!raster::writeAll(page.fd_, bytes))
+    if (!raster::writeAll(page.fd_, bytes) || ::fsync(page.fd_) != 0)
         fail(msg::kCannotWriteIntoFolder, path_, errno);
     if (!page.hiddenName_.isEmpty()) {
         // A named file is closed before it is given its name: close() is where some
@@ -287,6 +302,8 @@ QString NewPagesFolder::publish(PendingPage&& page, const QString& base) const
             ::unlinkat(dirFd_, encoded.constData(), 0); // the bytes may not all have arrived
             fail(msg::kCannotWritePage, path, closeError);
         }
+        if (!raster::syncFolder(dirFd_))
+            fail(msg::kCannotWritePage, path, errno);
         return path;
     }
 }
