@@ -183,10 +183,12 @@ public:
         if (!ready)
             return false;
         ++page_;
-        if (page_ == source.count && source.pagesInFile > source.count)
+        if (page_ == source.count && source.pagesInFile > source.count) {
+            outcome.pagesLeftOut = true;
             outcome.failures << msg::text(msg::kFileFailed)
                                     .arg(path, msg::text(msg::kPagesLeftOut)
                                                    .arg(QString::number(source.pagesInFile), QString::number(source.count)));
+        }
         if (!source.file.refusal().isEmpty()) {
             outcome.failures << msg::text(msg::kFileFailed).arg(path, source.file.refusal());
             return true;

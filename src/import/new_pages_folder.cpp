@@ -1,5 +1,6 @@
 #include "new_pages_folder.h"
 
+#include "folders/native_names.h"
 #include "messages.h"
 #include "raster/error.h"
 #include "raster/file_io.h"
@@ -127,10 +128,10 @@ NewPagesFolder::NewPagesFolder(const QString& path, QStringList otherPageFolders
     : path_(QDir::cleanPath(path)), otherFolders_(std::move(otherPageFolders))
 {
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path_).toStdString()), error);
+    std::filesystem::create_directories(std::filesystem::path(native_names::toPath(path_)), error);
     if (error)
         fail(msg::kCannotMakeFolder, path_, error.value());
-    dirFd_ = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    dirFd_ = ::open(native_names::toBytes(path_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd_ < 0)
         fail(msg::kCannotWriteIntoFolder, path_, errno);
     try {
@@ -250,7 +251,10 @@ NewPagesFolder::PendingPage NewPagesFolder::write(const std::vector<std::uint8_t
 bool NewPagesFolder::takenElsewhere(const QString& name) const
 {
     return std::any_of(otherFolders_.begin(), otherFolders_.end(),
-                       [&](const QString& other) { return QFileInfo::exists(QDir(other).filePath(name)); });
+                       [&](const QString& other) {
+                           struct stat st;
+                           return ::stat(native_names::toPath(QDir(other).filePath(name)).c_str(), &st) == 0;
+                       });
 }
 
 int NewPagesFolder::giveName(PendingPage& page, const QByteArray& name) const
@@ -288,7 +292,7 @@ QString NewPagesFolder::publish(PendingPage&& page, const QString& base) const
         const QString name = n == 1 ? base + QStringLiteral(".bmp") : QStringLiteral("%1 %2.bmp").arg(base, QString::number(n));
         if (takenElsewhere(name))
             continue;
-        const QByteArray encoded = QFile::encodeName(name);
+        const QByteArray encoded = native_names::toBytes(name);
         // Neither a link nor these renames replace: "exists" means the name is taken,
         // whatever holds it.
         const int error = giveName(pending, encoded);

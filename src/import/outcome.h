@@ -8,6 +8,7 @@ namespace importer {
 struct Outcome {
     QStringList written;  // the new pages' paths, in the order they were made
     QStringList failures; // one "file: reason" for each file that gave no page
+    bool pagesLeftOut = false; // a file had more pages than were to be made
 };
 
 } // namespace importer

@@ -1,6 +1,7 @@
 #include "main_window.h"
 
 #include "assets/assets.h"
+#include "folders/native_names.h"
 #include "controls/bit_button.h"
 #include "controls/file_list.h"
 #include "controls/file_name_label.h"
@@ -377,7 +378,7 @@ void TfmMain::GetNextFile(bool forward)
     const QString entry = fileslist->item(PageIndex);
     const QString path = fileslist->path(PageIndex);
     if (fileExists(path)) {
-        imgRuvaruzor->setPicture(pages::loadPage(path.toStdString())); // a failure ends the step here
+        imgRuvaruzor->setPicture(pages::loadPage(native_names::toPath(path))); // a failure ends the step here
         coloured_ = false;
     } else {
         plainMessage(QStringLiteral("Invalid file ") + path);
