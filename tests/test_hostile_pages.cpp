@@ -122,8 +122,10 @@ TEST_F(HostilePages, AreRefusedOrShownWithinTheirMemoryAndNeverCrashTheProgram)
         // Address space for the program and its libraries and one page's budget, and
         // no more: what it asks for beyond that it does not get.
         const CommandOutcome r = run({"--book", "book.pdf", QString::fromStdString(path)}, [] {
+#if !defined(__SANITIZE_ADDRESS__) // its shadow memory needs terabytes of address space
             const rlimit limit{std::uint64_t(1500) << 20, std::uint64_t(1500) << 20};
             ::setrlimit(RLIMIT_AS, &limit);
+#endif
         });
         if (c.refusal) {
             EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
