@@ -1,5 +1,6 @@
 // One picture file cannot fill the disk, and any file name can be imported: the
 // program as a command, pimbola --add-page.
+#include "support/pdf_sheets.h"
 #include "support/program_command.h"
 
 #include <QBuffer>
@@ -18,33 +19,6 @@
 using namespace testing_support;
 
 namespace {
-
-// A PDF of `pages` pages that all draw one shared content stream: a few bytes a page.
-QByteArray sharedPagesPdf(int pages)
-{
-    QByteArray pdf = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    const auto object = [&](const QByteArray& body) {
-        offsets << pdf.size();
-        pdf += QByteArray::number(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-    };
-    const QByteArray drawing = "4 w 100 100 400 300 re S";
-    object("<< /Type /Catalog /Pages 2 0 R >>");
-    QByteArray kids;
-    for (int i = 0; i < pages; ++i)
-        kids += QByteArray::number(4 + i) + " 0 R ";
-    object("<< /Type /Pages /Count " + QByteArray::number(pages) + " /Kids [" + kids + "] >>");
-    object("<< /Length " + QByteArray::number(drawing.size()) + " >>\nstream\n" + drawing + "\nendstream");
-    for (int i = 0; i < pages; ++i)
-        object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 500] /Contents 3 0 R >>");
-    const qsizetype xref = pdf.size();
-    pdf += "xref\n0 " + QByteArray::number(offsets.size() + 1) + "\n0000000000 65535 f \n";
-    for (qsizetype at : offsets)
-        pdf += QByteArray::number(at).rightJustified(10, '0') + " 00000 n \n";
-    pdf += "trailer\n<< /Size " + QByteArray::number(offsets.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
-        + QByteArray::number(xref) + "\n%%EOF\n";
-    return pdf;
-}
 
 class PageLimits : public ProgramCommand {
 protected:
@@ -73,7 +47,8 @@ TEST_F(PageLimits, APdfGivesAtMostTheCapsPagesUnlessMoreAreAskedFor)
     EXPECT_TRUE(capped.err.contains("--add-page --most-pages N FILE")) << "says how to ask for more";
 
     const CommandOutcome asked = run({"--add-page", "--most-pages", "2", book});
-    EXPECT_EQ(asked.out.size(), 2) << asked.err.toStdString();
+    EXPECT_EQ(asked.out, (QStringList{images() + "/book page 0001 2.bmp", images() + "/book page 0002 2.bmp"}))
+        << "numbered for all the file's pages: " << asked.err.toStdString();
     for (const char* count : {"0", "many"}) {
         const CommandOutcome refused = run({"--add-page", QString("--most-pages=") + count, book});
         EXPECT_EQ(refused.exitCode, 1);

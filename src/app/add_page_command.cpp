@@ -3,6 +3,7 @@
 #include "app/qt_translations.h"
 #include "book_command.h"
 #include "import/importer.h"
+#include "import/messages.h"
 #include "folders/native_names.h"
 #include "folders/program_folders.h"
 
@@ -140,7 +141,7 @@ int runCommandLine(int argc, char** argv)
     const QString program = QCoreApplication::applicationName();
     std::unique_ptr<importer::ImportJob> job;
     try {
-        job = importer::startImport(files, folders.userPagesFolder(), folders.pageFolders(), 0, most);
+        job = importer::startImport(files, folders.userPagesFolder(), folders.pageFolders(), 0, {0, most});
     } catch (const std::exception& e) {
         std::fprintf(stderr, "%s: %s\n", qPrintable(program), e.what());
         return 1;
@@ -153,8 +154,12 @@ int runCommandLine(int argc, char** argv)
         std::fflush(stdout);
         for (const QString& failure : step.failures)
             std::fprintf(stderr, "%s: cannot import %s\n", qPrintable(program), qPrintable(failure));
-        failed = failed || !step.failures.isEmpty();
-        pagesLeftOut = pagesLeftOut || step.pagesLeftOut;
+        for (const importer::PagesLeftOut& file : step.leftOut)
+            std::fprintf(stderr, "%s: %s: %s\n", qPrintable(program), qPrintable(file.file),
+                         qPrintable(importer::msg::text(importer::msg::kPagesLeftOut)
+                                        .arg(QString::number(file.pages), QString::number(file.made))));
+        failed = failed || !step.failures.isEmpty() || !step.leftOut.isEmpty();
+        pagesLeftOut = pagesLeftOut || !step.leftOut.isEmpty();
     }
     if (pagesLeftOut)
         std::fprintf(stderr, "%s: to make more pages of a file, ask for them: %s --add-page --most-pages N FILE\n",

@@ -127,9 +127,9 @@ struct Task {
 class HelperImport final : public ImportJob {
 public:
     HelperImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders, int helpers,
-                 int mostPagesPerFile)
+                 PageRange range)
         : folder_(folder, otherPageFolders), program_(helperProgram()), helpers_(helpers > 0 ? helpers : defaultHelpers()),
-          mostPages_(std::max(1, mostPagesPerFile))
+          range_{std::max(0, range.first), std::max(1, range.most)}
     {
         if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0)
             throw raster::Error(msg::text(msg::kFailed).toStdString());
@@ -160,8 +160,8 @@ public:
         if (!counted())
             return 0;
         int pages = 0;
-        for (const Source& source : sources_)
-            pages += source.count;
+        for (std::size_t s = 0; s < sources_.size(); ++s)
+            pages += sources_[s].count - firstOf(s);
         return pages;
     }
 
@@ -169,10 +169,14 @@ public:
     {
         if (cancelled_ || !counted())
             return false;
+        if (!begun_) {
+            begun_ = true;
+            page_ = next_ < sources_.size() ? firstOf(next_) : 0;
+        }
         while (next_ < sources_.size() && page_ >= sources_[next_].count) {
             sources_[next_].file.close(); // done with
             ++next_;
-            page_ = 0;
+            page_ = next_ < sources_.size() ? firstOf(next_) : 0;
         }
         if (next_ == sources_.size())
             return false;
@@ -183,12 +187,8 @@ public:
         if (!ready)
             return false;
         ++page_;
-        if (page_ == source.count && source.pagesInFile > source.count) {
-            outcome.pagesLeftOut = true;
-            outcome.failures << msg::text(msg::kFileFailed)
-                                    .arg(path, msg::text(msg::kPagesLeftOut)
-                                                   .arg(QString::number(source.pagesInFile), QString::number(source.count)));
-        }
+        if (page_ == source.count && source.pagesInFile > source.count)
+            outcome.leftOut << PagesLeftOut{path, source.pagesInFile, source.count};
         if (!source.file.refusal().isEmpty()) {
             outcome.failures << msg::text(msg::kFileFailed).arg(path, source.file.refusal());
             return true;
@@ -207,7 +207,7 @@ public:
             NewPagesFolder::PendingPage pending = folder_.write(raster::encodeBmp(lineart::toPage(mask)));
             if (cancelled_)
                 return false; // the page in progress leaves nothing
-            outcome.written << folder_.publish(std::move(pending), pageName(path, page, source.count));
+            outcome.written << folder_.publish(std::move(pending), pageName(path, page, std::max(source.count, source.pagesInFile)));
         } catch (const NewPagesFolder::NearlyFull& e) {
             outcome.failures << msg::reasonOf(e);
             cancel(); // no further page: each would take the disk's last room
@@ -258,12 +258,12 @@ private:
     // The count is known: the file's pages become work, a run of pages for each helper.
     void setCount(int s, int pagesInFile)
     {
-        const int count = std::min(pagesInFile, mostPages_);
+        const int count = int(std::min<long long>(pagesInFile, (long long)range_.first + range_.most));
         sources_[std::size_t(s)].count = count;
         sources_[std::size_t(s)].pagesInFile = pagesInFile;
-        const int perHelper = std::clamp(count / (2 * helpers_), 1, kMostPagesPerHelper);
+        const int perHelper = std::clamp((count - firstOf(std::size_t(s))) / (2 * helpers_), 1, kMostPagesPerHelper);
         std::vector<Task> tasks;
-        for (int first = 0; first < count; first += perHelper)
+        for (int first = firstOf(std::size_t(s)); first < count; first += perHelper)
             tasks.push_back({s, first, std::min(perHelper, count - first), false});
         queue(tasks);
     }
@@ -279,6 +279,12 @@ private:
         }
     }
 
+    // The first page made of a file: the range's, where the file's pages are known.
+    int firstOf(std::size_t s) const
+    {
+        return sources_[s].pagesInFile > 0 ? std::min(range_.first, sources_[s].count) : 0;
+    }
+
     // How many pages lie between the next to be published and `task`'s first.
     int pagesAhead(const Task& task) const
     {
@@ -286,8 +292,8 @@ private:
             return task.first - page_;
         int pages = sources_[next_].count - page_;
         for (std::size_t s = next_ + 1; s < std::size_t(task.source); ++s)
-            pages += sources_[s].count;
-        return pages + task.first;
+            pages += sources_[s].count - firstOf(s);
+        return pages + task.first - firstOf(std::size_t(task.source));
     }
 
     // ---- Helpers at work ----
@@ -476,12 +482,13 @@ private:
     NewPagesFolder folder_;
     QString program_;
     int helpers_;
-    int mostPages_;
+    PageRange range_;
     std::vector<Source> sources_;
     std::deque<Task> counting_, pages_;
     std::vector<std::unique_ptr<Running>> running_;
     std::size_t next_ = 0; // the source and page to be published next
     int page_ = 0;
+    bool begun_ = false; // whether page_ has been set to the first file's first page
     std::atomic<bool> cancelled_ = false;
     std::mutex liveMutex_;
     std::vector<pid_t> live_; // helpers that cancel() may end from another thread
@@ -491,9 +498,9 @@ private:
 } // namespace
 
 std::unique_ptr<ImportJob> startImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders,
-                                       int helpers, int mostPagesPerFile)
+                                       int helpers, PageRange pages)
 {
-    return std::make_unique<HelperImport>(files, folder, otherPageFolders, helpers, mostPagesPerFile);
+    return std::make_unique<HelperImport>(files, folder, otherPageFolders, helpers, pages);
 }
 
 Outcome importFiles(const QStringList& files, const QString& folder, const QStringList& otherPageFolders)

@@ -23,11 +23,11 @@ namespace importer {
 // writes pages. Up to `helpers` of them work side by side (0: one for each core, within
 // a bound on memory). Makes `folder` when it is missing; raises raster::Error with the
 // system's reason when it cannot be made or written into, or when there is no helper.
-// A file gives at most `mostPagesPerFile` pages, its first; one more failure line then
-// says how many it has.
+// A file gives the pages of `pages` (by default its first 300); the outcome's leftOut
+// names a file that has more.
 std::unique_ptr<ImportJob> startImport(const QStringList& files, const QString& folder,
                                        const QStringList& otherPageFolders = {}, int helpers = 0,
-                                       int mostPagesPerFile = kMostPagesPerFile);
+                                       PageRange pages = {});
 
 // The same import made to its end at once.
 Outcome importFiles(const QStringList& files, const QString& folder, const QStringList& otherPageFolders = {});

@@ -1,12 +1,12 @@
 #include "main_window.h"
 
 #include "assets/assets.h"
-#include "folders/native_names.h"
 #include "controls/bit_button.h"
 #include "controls/file_list.h"
 #include "controls/file_name_label.h"
 #include "controls/picture_control.h"
 #include "controls/save_dialog.h"
+#include "folders/native_names.h"
 #include "help/help_window.h"
 #include "import/outcome.h"
 #include "import_progress.h"
@@ -420,6 +420,7 @@ void TfmMain::showNewPages(const importer::Outcome& outcome)
             waitingPages_ = std::make_unique<importer::Outcome>();
         waitingPages_->written << outcome.written;
         waitingPages_->failures << outcome.failures;
+        waitingPages_->leftOut << outcome.leftOut;
         return;
     }
     if (!outcome.written.isEmpty()) {
@@ -440,8 +441,27 @@ void TfmMain::showNewPages(const importer::Outcome& outcome)
             GetNextFile(true);
         }
     }
+    for (const importer::PagesLeftOut& file : outcome.leftOut)
+        offerTheRest(file);
     if (!outcome.failures.isEmpty())
         throw raster::Error(outcome.failures.join(u'\n').toStdString());
+}
+
+void TfmMain::offerTheRest(const importer::PagesLeftOut& file)
+{
+    bool more = false;
+    withDialogOpen([&] {
+        QMessageBox box(QMessageBox::Question, ui::applicationTitle(),
+                        QString::fromUtf8(window_texts::kMorePages)
+                            .arg(QFileInfo(file.file).fileName(), QString::number(file.pages), QString::number(file.made)),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No); // a disk is not filled unasked
+        more = box.exec() == QMessageBox::Yes;
+    });
+    if (more)
+        new ImportProgress({file.file}, folders_, this,
+                           [this](const importer::Outcome& outcome) { ui::guarded([&] { showNewPages(outcome); }); },
+                           {file.made, file.pages - file.made});
 }
 
 void TfmMain::btnSaveClick(QObject*)
