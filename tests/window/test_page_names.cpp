@@ -8,6 +8,7 @@
 #include "raster/bmp_codec.h"
 #include "window_fixture.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace window_testing;
@@ -66,6 +67,11 @@ TEST(PageNames, EveryNameGoesToAStringAndBackUnchanged)
         const QByteArray bytes = QByteArray::fromStdString(n.bytes);
         EXPECT_EQ(native_names::toBytes(native_names::fromBytes(bytes)), bytes);
     }
+    // Qt 6 reads a name that is not UTF-8 with replacement characters, and writes
+    // those back: the name is lost, which is why names go through native_names.
+    const QByteArray cp1251("\xea\xee\xf2.bmp");
+    EXPECT_NE(QFile::encodeName(QFile::decodeName(cp1251)), cp1251);
+    EXPECT_EQ(native_names::toBytes(native_names::fromBytes(cp1251)), cp1251);
     // Qt's own conversions where the name is UTF-8: the same strings.
     const QByteArray utf8("\xd0\xba\xd0\xbe\xd1\x82 \xf0\x9f\x90\x88.bmp");
     EXPECT_EQ(native_names::fromBytes(utf8), QString::fromUtf8(utf8));
