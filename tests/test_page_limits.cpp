@@ -4,6 +4,7 @@
 #include "support/program_command.h"
 
 #include <QBuffer>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -112,6 +113,22 @@ TEST_F(PageLimits, AFileNamedInAnotherCodePageIsImportedUnderItsOwnName)
     // And it goes into the book by its name in the list.
     const CommandOutcome r = run({"--book", "book.pdf"});
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+
+    // Opened with the program, as a file manager does: the window makes it a page too.
+    QProcess window;
+    QProcessEnvironment withWindow = env;
+    withWindow.insert("QT_QPA_PLATFORM", "offscreen");
+    window.setProcessEnvironment(withWindow);
+    window.setWorkingDirectory(folder());
+    window.start("/bin/sh", {"-c", "exec ./pimbola \"$(printf '\\352\\356\\362.png')\""});
+    ASSERT_TRUE(window.waitForStarted());
+    const QByteArray second = QFile::encodeName(images()) + '/' + cp1251 + " 2.bmp";
+    QDeadlineTimer patience(120000);
+    while (::access(second.constData(), F_OK) != 0 && window.state() == QProcess::Running && !patience.hasExpired())
+        window.waitForFinished(50); // events: the page, or the window's end
+    EXPECT_EQ(::access(second.constData(), F_OK), 0) << window.readAllStandardError().toStdString();
+    window.kill();
+    window.waitForFinished();
 }
 
 } // namespace

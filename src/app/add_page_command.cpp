@@ -8,6 +8,7 @@
 #include "folders/program_folders.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QUrl>
@@ -32,14 +33,21 @@ bool wantsCommandLine(int argc, char** argv)
     return false;
 }
 
-QStringList filesToOpen(const QStringList& arguments)
+QStringList filesToOpen(const QStringList& arguments, int argc, char** argv)
 {
+    // Qt's arguments are the system's, read as UTF-8, once Qt has taken its own.
+    const bool given = argv && argc == arguments.size();
     QStringList files;
-    for (const QString& argument : arguments.mid(1)) {
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
         if (argument.startsWith(u'-'))
             continue; // an option Qt did not take: the window goes on without it
         const QUrl url(argument);
-        files << QFileInfo(url.isLocalFile() ? url.toLocalFile() : argument).absoluteFilePath();
+        const QString name = url.isLocalFile() ? native_names::fromLocalUrl(url)
+            : given                            ? native_names::fromBytes(QByteArray(argv[i]))
+                                               : argument;
+        // Made absolute as a string: QFileInfo would read the name back as UTF-8.
+        files << QDir::cleanPath(QDir::isAbsolutePath(name) ? name : QDir::currentPath() + u'/' + name);
     }
     return files;
 }

@@ -87,6 +87,11 @@ std::string toPath(const QString& name)
     return toBytes(name).toStdString();
 }
 
+QString fromLocalUrl(const QUrl& url)
+{
+    return fromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()));
+}
+
 bool hasForeignBytes(const QString& name)
 {
     for (qsizetype i = 0; i < name.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 #include <string>
 
@@ -17,6 +18,10 @@ QString fromBytes(const QByteArray& name);
 QByteArray toBytes(const QString& name);
 // For the POSIX calls and the page readers, which take paths as std::string.
 std::string toPath(const QString& name);
+
+// The path of a file: URL, its percent-encoded bytes kept as they are (QUrl would read
+// them as UTF-8).
+QString fromLocalUrl(const QUrl& url);
 
 // Whether a name holds bytes that are not UTF-8.
 bool hasForeignBytes(const QString& name);

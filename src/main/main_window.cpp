@@ -397,7 +397,7 @@ void TfmMain::dropEvent(QDropEvent* event)
 {
     QStringList files;
     for (const QUrl& url : event->mimeData()->urls())
-        files << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+        files << (url.isLocalFile() ? native_names::fromLocalUrl(url) : url.toString()); // a name's bytes as they are
     event->acceptProposedAction();
     // Imported once the drop is over: the program it came from waits for the drop's
     // end, and an error box must not hold it.

@@ -4,11 +4,15 @@
 #include "controls/file_list.h"
 #include "controls/file_name_label.h"
 #include "folders/native_names.h"
+#include "main/import_progress.h"
 #include "paper/book.h"
 #include "raster/bmp_codec.h"
 #include "window_fixture.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMimeData>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace window_testing;
@@ -79,6 +83,40 @@ TEST(PageNames, EveryNameGoesToAStringAndBackUnchanged)
     // Bytes that look like UTF-8 but are not: a surrogate and an overlong slash, by the byte.
     for (const QByteArray& bad : {QByteArray("\xed\xa0\x80"), QByteArray("\xc0\xaf"), QByteArray("\xf4\x90\x80\x80")})
         EXPECT_EQ(native_names::toBytes(native_names::fromBytes(bad)), bad);
+}
+
+// A file manager hands a dropped file over as a URL of its name's bytes, percent-encoded.
+TEST(PageNames, APictureNamedInWindows1251IsDroppedAndBecomesAPageOfThatName)
+{
+    ProgramFolder folder;
+    testing_support::TempDir elsewhere;
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    p.setPen(QPen(Qt::black, 4));
+    p.drawEllipse(QPointF(200, 150), 120, 90);
+    p.end();
+    const std::string cp1251 = "\xea\xee\xf2.png"; // "кот.png"
+    ASSERT_TRUE(picture.save(QString::fromStdString(elsewhere.path().string()) + "/picture.png"));
+    fs::rename(elsewhere.path() / "picture.png", elsewhere.path() / cp1251);
+
+    Program program(folder);
+    TfmMain& w = *program.main;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromEncoded("file://" + QByteArray::fromStdString(elsewhere.path().string()) + "/%EA%EE%F2.png")});
+    const QPoint over = w.imgRuvaruzor->geometry().center();
+    QDragEnterEvent enter(over, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    QDropEvent drop(over, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QStringList shown;
+    shown = messagesDuring([&] {
+        QApplication::sendEvent(&w, &drop);
+        QApplication::processEvents(); // the import starts once the drop is over
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.findChild<ImportProgress*>() == nullptr; }, 120000));
+    });
+    EXPECT_EQ(shown, QStringList{}) << "made without a word";
+    EXPECT_EQ(w.lFileName->text(), QString::fromUtf8("кот.bmp"));
+    EXPECT_TRUE(fs::exists(folder / "Images" / "\xea\xee\xf2.bmp")) << "the page keeps the picture's bytes";
 }
 
 } // namespace
