@@ -2,10 +2,10 @@
 
 #include "app/qt_translations.h"
 #include "book_command.h"
-#include "import/importer.h"
-#include "import/messages.h"
 #include "folders/native_names.h"
 #include "folders/program_folders.h"
+#include "import/importer.h"
+#include "import/messages.h"
 
 #include <QCommandLineParser>
 #include <QDir>
