@@ -50,10 +50,10 @@ make_program_folder() { # folder
   cp "$program" "${beside[@]}" "$1/"
 }
 in_place=() # what the command runs in, for the file system being tried
-add_page() { # program folder, FILE...
+add_page() { # program folder, FILE...; with exec_add_page set, the program takes the shell's place
   local folder=$1
   shift
-  env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/rt" "${in_place[@]}" "$folder/pimbola" --add-page "$@"
+  ${exec_add_page:+exec} env -u DISPLAY -u WAYLAND_DISPLAY XDG_RUNTIME_DIR="$work/rt" "${in_place[@]}" "$folder/pimbola" --add-page "$@"
 }
 hidden_files() { # folder: its names that begin with a dot, one a line
   find "$1" -mindepth 1 -maxdepth 1 -name '.*' -printf '%f\n' | sort
@@ -147,7 +147,8 @@ $images/$(cat_page $((first + 1)))"
   # Killed once its first page is there: every page in the folder is whole, and at
   # most the hidden file of the page being written stays, until the next import.
   rm -f "$work/killed.out"
-  add_page "$stick" "$work"/many/*.png >"$work/killed.out" 2>/dev/null &
+  # The program itself is what is killed, not a shell that started it.
+  (exec_add_page=1 add_page "$stick" "$work"/many/*.png >"$work/killed.out" 2>/dev/null) &
   importing=$!
   for _ in $(seq 300); do [[ -s "$work/killed.out" ]] && break; sleep 0.1; done
   kill -9 "$importing"

@@ -219,6 +219,128 @@ TEST(BmpRle, RunsAndDeltasLeavingThePictureAreDropped)
     EXPECT_EQ(page.pixel(3, 2), kWhite);
 }
 
+// An RLE picture of the size and depth given whose codes are `codes`, with a grey table.
+Bytes rleFile(int width, int height, int bitsPerPixel, const Bytes& codes)
+{
+    const std::uint32_t entries = 1u << bitsPerPixel, offset = 14 + 40 + 4 * entries;
+    Bytes f = {'B', 'M'};
+    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) f.push_back(std::uint8_t(v >> (8 * i))); };
+    auto put16 = [&](std::uint32_t v) { for (int i = 0; i < 2; ++i) f.push_back(std::uint8_t(v >> (8 * i))); };
+    put32(offset + std::uint32_t(codes.size())); put32(0); put32(offset);
+    put32(40); put32(std::uint32_t(width)); put32(std::uint32_t(height)); put16(1); put16(std::uint32_t(bitsPerPixel));
+    put32(bitsPerPixel == 8 ? 1 : 2); put32(std::uint32_t(codes.size())); put32(0); put32(0); put32(entries); put32(0);
+    for (TColor c : greys(int(entries))) { f.push_back(blueOf(c)); f.push_back(greenOf(c)); f.push_back(redOf(c)); f.push_back(0); }
+    f.insert(f.end(), codes.begin(), codes.end());
+    return f;
+}
+
+// Rows of literal runs of odd lengths (padded) and runs, each row ended, the whole
+// ended: what an encoder writes. `indices` gets the picture, top row first.
+Bytes rleCodes(int width, int height, bool fourBits, std::vector<unsigned>& indices)
+{
+    const unsigned colours = fourBits ? 16 : 256;
+    std::vector<std::vector<unsigned>> rows(static_cast<std::size_t>(height));
+    Bytes codes;
+    unsigned seed = 11;
+    for (int y = 0; y < height; ++y) { // bottom-up
+        std::vector<unsigned>& row = rows[std::size_t(height - 1 - y)];
+        for (int x = 0, k = 0; x < width; ++k) {
+            const int n = std::min(k % 2 == 0 ? 253 : 200, width - x);
+            if (k % 2 == 0 && n >= 3) { // a literal run
+                codes.insert(codes.end(), {0, std::uint8_t(n)});
+                std::size_t bytes = 0;
+                for (int i = 0; i < n; ++i) {
+                    const unsigned v = (seed = seed * 1103515245u + 12345u) >> 16 & (colours - 1);
+                    row.push_back(v);
+                    if (!fourBits || i % 2 == 0) {
+                        codes.push_back(std::uint8_t(fourBits ? v << 4 : v));
+                        ++bytes;
+                    } else {
+                        codes.back() = std::uint8_t(codes.back() | v);
+                    }
+                }
+                if (bytes & 1)
+                    codes.push_back(0);
+            } else { // a run of one index, or two alternating ones in four bits
+                const unsigned v = (seed = seed * 1103515245u + 12345u) >> 16 & (colours - 1);
+                const unsigned w = fourBits ? (v + 5) & 15 : v;
+                codes.insert(codes.end(), {std::uint8_t(n), std::uint8_t(fourBits ? (v << 4 | w) : v)});
+                for (int i = 0; i < n; ++i)
+                    row.push_back(i % 2 == 0 ? v : w);
+            }
+            x += n;
+        }
+        codes.insert(codes.end(), {0, 0});
+    }
+    codes.insert(codes.end(), {0, 1});
+    indices.clear();
+    for (const auto& row : rows)
+        indices.insert(indices.end(), row.begin(), row.end());
+    return codes;
+}
+
+TEST(BmpRle, CodesFarLongerThanTheReadingWindowDecodeWhole)
+{
+    for (const bool fourBits : {false, true}) {
+        SCOPED_TRACE(fourBits ? "RLE4" : "RLE8");
+        std::vector<unsigned> indices;
+        const Bytes codes = rleCodes(700, 400, fourBits, indices);
+        ASSERT_GT(codes.size(), 64u * 1024) << "codes cross the reading window's edge";
+        const Bytes file = rleFile(700, 400, fourBits ? 4 : 8, codes);
+        const Bitmap page = readBmp(MemorySource(file));
+        const std::vector<TColor> table = greys(fourBits ? 16 : 256);
+        std::vector<TColor> expected;
+        for (unsigned i : indices)
+            expected.push_back(table[i]);
+        EXPECT_EQ(pixelsOf(page), expected);
+        EXPECT_EQ(encodeBmp(page), file) << "its own bytes, saved while uncoloured";
+    }
+}
+
+TEST(BmpRle, APictureLargerThanItsCodesOrThePageBudgetIsRefusedBeforeItIsMade)
+{
+    const auto endOfLines = [](int n) {
+        Bytes codes;
+        for (int i = 0; i < n; ++i)
+            codes.insert(codes.end(), {0, 0});
+        codes.insert(codes.end(), {0, 1});
+        return codes;
+    };
+    struct Case {
+        const char* name;
+        Bytes file;
+        const char* message; // null: read
+    };
+    const Case cases[] = {
+        {"16384 x 16384 RLE4 in 8 KB of codes: 1 GiB to show", rleFile(16384, 16384, 4, endOfLines(4150)),
+         "The picture needs more memory than a page may take (16384 x 16384 pixels, 1152 MB; at most 512 MB)"},
+        {"8000 x 8000 RLE8 in 8 KB of codes", rleFile(8000, 8000, 8, endOfLines(4000)), "Stream read error"},
+        {"4000 x 4000 RLE8, only the end", rleFile(4000, 4000, 8, endOfLines(0)), "Stream read error"},
+        {"2000 x 1000 RLE8, a blank row for each end of line", rleFile(2000, 1000, 8, endOfLines(1000)), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            const Bitmap page = readBmp(MemorySource(c.file));
+            EXPECT_EQ(c.message, nullptr) << "read";
+            EXPECT_EQ(page.pixel(1999, 0), greys(256)[0]);
+        } catch (const Error& e) {
+            ASSERT_NE(c.message, nullptr) << e.what();
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
+}
+
+TEST(BmpRle, AFileFarLongerThanItsCodesSavesAsThePictureNotItsBytes)
+{
+    Bytes file = rle8File();
+    file.resize(file.size() + 1024 * 1024, 0xAB);
+    const Bitmap page = readBmp(MemorySource(file));
+    const Bytes saved = encodeBmp(page);
+    EXPECT_LT(saved.size(), 1024u) << "the megabyte after the codes is not kept";
+    EXPECT_EQ(pixelsOf(readBmp(MemorySource(saved))), pixelsOf(page));
+}
+
 struct Damage {
     const char* name;
     std::size_t keep;                          // bytes of the file kept (0: all)
@@ -264,7 +386,11 @@ INSTANTIATE_TEST_SUITE_P(Table, BmpDamage, ::testing::Values(
     Damage{"EndsInColourTable", 80, 0, {}, "Stream read error"},
     Damage{"EndsInPixels", 150, 0, {}, "Stream read error"},
     Damage{"HugeSides", 0, 18, {0, 0, 0, 0x10, 0, 0, 0, 0x10},
-           "The picture is too large (268435456 x 268435456 pixels; at most 16384 x 16384 can be shown)"}),
+           "The picture is too large (268435456 x 268435456 pixels; at most 16384 x 16384 can be shown)"},
+    // 10000 x 10000 at 8 bits: 96 MB held and 382 MB shown fit; at 32 bits they do not.
+    Damage{"SidesWithinTheLimitButPixelsBeyondThePageBudget", 0, 18, {0x10, 0x27, 0, 0, 0x10, 0x27, 0, 0, 1, 0, 32},
+           "The picture needs more memory than a page may take (10000 x 10000 pixels, 763 MB; at most 512 MB)"},
+    Damage{"SidesWithinTheLimitAndTheBudgetButNoPixels", 0, 18, {0x10, 0x27, 0, 0, 0x10, 0x27, 0, 0}, "Stream read error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BmpRead, AbsurdColourCountReadsOnlyWhatTheDepthCanIndex)

@@ -82,6 +82,11 @@ TEST(PageSave, JpegAndIconPagesSaveTheirOwnBytesUnderAnyName)
         auto page = pages::loadPage((corpus / file).string());
         page->save((dir / "copy.bmp").string());
         EXPECT_EQ(readFile(dir / "copy.bmp"), readFile(corpus / file)) << file;
+        // Onto the file it was read from, which the page keeps open rather than a copy.
+        const std::filesystem::path own = dir / std::filesystem::path(file).filename();
+        std::filesystem::copy_file(corpus / file, own);
+        pages::loadPage(own.string())->save(own.string());
+        EXPECT_EQ(readFile(own), readFile(corpus / file)) << file;
     }
 }
 

@@ -9,8 +9,9 @@ bool wantsCommandLine(int argc, char** argv);
 
 // The files the window is to open, from its arguments once Qt has taken its own
 // (-style, -session, ...): every further argument but options, as an absolute path
-// (a file: URL gives its path).
-QStringList filesToOpen(const QStringList& arguments);
+// (a file: URL gives its path). With the arguments as the system gave them (argc,
+// argv as Qt left them), a name that is not UTF-8 keeps its bytes (native_names.h).
+QStringList filesToOpen(const QStringList& arguments, int argc = 0, char** argv = nullptr);
 
 // Runs the command line: --help, --version, --book (book_command.h), or --add-page
 // FILE... which makes a colouring page of each file in the pages folder, one page at

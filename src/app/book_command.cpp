@@ -1,6 +1,7 @@
 #include "book_command.h"
 
 #include "controls/file_list.h"
+#include "folders/native_names.h"
 #include "folders/program_folders.h"
 #include "paper/book.h"
 #include "paper/paper_size.h"
@@ -10,6 +11,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,13 +27,14 @@ void complain(const QString& message)
 // name, or of that name less its extension; empty when there is none.
 QString pageFile(const QString& page, FileList& list)
 {
-    if (QFileInfo(page).isFile())
+    struct stat st;
+    if (::stat(native_names::toPath(page).c_str(), &st) == 0 && S_ISREG(st.st_mode))
         return page;
     for (int i = 0; i < list.count(); ++i) {
-        const QString entry = list.item(i);
-        if (entry.compare(page, Qt::CaseInsensitive) == 0
-            || QFileInfo(entry).completeBaseName().compare(page, Qt::CaseInsensitive) == 0)
-            return list.path(i);
+        for (const QString& entry : {list.item(i), QFileInfo(list.path(i)).fileName()}) // as shown, as named
+            if (entry.compare(page, Qt::CaseInsensitive) == 0
+                || QFileInfo(entry).completeBaseName().compare(page, Qt::CaseInsensitive) == 0)
+                return list.path(i);
     }
     return {};
 }

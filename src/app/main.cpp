@@ -15,7 +15,7 @@ int main(int argc, char** argv)
     mainWindow.showCentred();
     // Files the desktop opens with the program become pages as dropped ones do, once
     // the window is up.
-    if (const QStringList files = filesToOpen(QCoreApplication::arguments()); !files.isEmpty())
+    if (const QStringList files = filesToOpen(QCoreApplication::arguments(), argc, argv); !files.isEmpty())
         QMetaObject::invokeMethod(
             &mainWindow, [&mainWindow, files] { ui::guarded([&] { mainWindow.FormDragDrop(files); }); },
             Qt::QueuedConnection);

@@ -1,11 +1,16 @@
 #include "file_list.h"
 
+#include "folders/native_names.h"
+#include "pages/text_encoding.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
 
 void FileList::setDirectories(const QStringList& folders)
 {
@@ -18,6 +23,10 @@ void FileList::setDirectories(const QStringList& folders)
     read_ = false;
 }
 
+namespace {
+QString shownName(const QString& name);
+}
+
 int FileList::count()
 {
     read();
@@ -27,7 +36,7 @@ int FileList::count()
 QString FileList::item(int index)
 {
     read();
-    return index >= 0 && index < count() ? entries_[std::size_t(index)].name : QString();
+    return index >= 0 && index < count() ? shownName(entries_[std::size_t(index)].name) : QString();
 }
 
 QString FileList::path(int index)
@@ -41,6 +50,13 @@ QString FileList::path(int index)
 
 namespace {
 
+// A name that is not UTF-8 is shown as Windows-1251, the code page of the family
+// archives that hold such names.
+QString shownName(const QString& name)
+{
+    return native_names::hasForeignBytes(name) ? fromWindows1251(native_names::toBytes(name)) : name;
+}
+
 QCollator nameCollator()
 {
     QCollator collator; // the user's locale
@@ -52,8 +68,8 @@ QCollator nameCollator()
 // Letter case ignored; equal keys fall back to the byte order of the names.
 bool before(const QCollator& collator, const QString& a, const QString& b)
 {
-    const int order = collator.compare(a, b);
-    return order != 0 ? order < 0 : a.toUtf8() < b.toUtf8();
+    const int order = collator.compare(shownName(a), shownName(b));
+    return order != 0 ? order < 0 : native_names::toBytes(a) < native_names::toBytes(b);
 }
 
 } // namespace
@@ -80,15 +96,22 @@ void FileList::read()
     read_ = true;
     QHash<QString, int> folderOf; // name -> the last folder that has it
     for (int folder = 0; folder < directories_.size(); ++folder) {
-        // Files (and links to them) only; hidden names start with a dot.
-        const QDir dir(directories_[folder]);
-        for (const QFileInfo& info : dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::NoSort)) {
-            if (info.fileName().startsWith(u'.'))
+        // Read as bytes: Qt leaves out the names that are not UTF-8.
+        const QByteArray dirName = native_names::toBytes(directories_[folder]);
+        DIR* dir = ::opendir(dirName.constData());
+        if (!dir)
+            continue;
+        const int dirFd = ::dirfd(dir);
+        while (const dirent* entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.') // hidden, and the folder itself and its parent
                 continue;
-            if (!info.isFile()) // devices, pipes, sockets, broken links
+            struct stat st;
+            // Files and links to them; no devices, pipes, sockets or broken links.
+            if (::fstatat(dirFd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode))
                 continue;
-            folderOf.insert(info.fileName(), folder);
+            folderOf.insert(native_names::fromBytes(QByteArray(entry->d_name)), folder);
         }
+        ::closedir(dir);
     }
     for (auto it = folderOf.cbegin(); it != folderOf.cend(); ++it)
         entries_.push_back({it.key(), it.value()});

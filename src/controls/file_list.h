@@ -18,7 +18,8 @@ public:
     void setDirectory(const QString& folder) { setDirectories({folder}); }
 
     int count();
-    // The entry's file name, and its full path in the folder it came from.
+    // The entry's file name as shown (a name that is not UTF-8 read as Windows-1251),
+    // and its full path in the folder it came from (native_names.h keeps its bytes).
     QString item(int index);
     QString path(int index);
     // Adds a file just put into one of the folders, in its sorted place (replacing an

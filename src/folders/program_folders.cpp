@@ -1,5 +1,6 @@
 #include "program_folders.h"
 
+#include "native_names.h"
 #include "raster/error.h"
 #include "raster/messages.h"
 
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -98,5 +100,6 @@ QString executableFolder()
 
 bool fileExists(const QString& path)
 {
-    return QFileInfo(path).isFile();
+    struct stat st;
+    return ::stat(native_names::toPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }

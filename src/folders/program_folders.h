@@ -50,5 +50,6 @@ private:
 // The folder of the running executable, ending in "/".
 QString executableFolder();
 
-// Whether a path names an existing file; a folder of that name is none.
+// Whether a path names an existing file; a folder of that name is none. The path's
+// bytes are kept as native_names.h says.
 bool fileExists(const QString& path);

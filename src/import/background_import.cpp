@@ -40,11 +40,11 @@ constexpr auto kStopWait = std::chrono::milliseconds(300);
 } // namespace
 
 BackgroundImport::BackgroundImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders,
-                                   QObject* parent)
+                                   QObject* parent, PageRange pages)
     : QObject(parent), shared_(std::make_shared<Shared>())
 {
     shared_->receiver = this;
-    std::thread(run, shared_, files, folder, otherPageFolders).detach();
+    std::thread(run, shared_, files, folder, otherPageFolders, pages).detach();
 }
 
 BackgroundImport::~BackgroundImport()
@@ -64,11 +64,11 @@ void BackgroundImport::cancel()
 }
 
 void BackgroundImport::run(const std::shared_ptr<Shared>& shared, const QStringList& files, const QString& folder,
-                           const QStringList& otherPageFolders)
+                           const QStringList& otherPageFolders, PageRange pages)
 {
     Outcome outcome;
     try {
-        const std::unique_ptr<ImportJob> job = startImport(files, folder, otherPageFolders);
+        const std::unique_ptr<ImportJob> job = startImport(files, folder, otherPageFolders, 0, pages);
         {
             const std::lock_guard lock(shared->mutex);
             shared->job = job.get();
@@ -80,6 +80,7 @@ void BackgroundImport::run(const std::shared_ptr<Shared>& shared, const QStringL
         for (Outcome step; job->makeNextPage(step); step = {}) {
             outcome.written << step.written;
             outcome.failures << step.failures;
+            outcome.leftOut << step.leftOut;
             const int done = int(outcome.written.size() + outcome.failures.size());
             shared->post([=](BackgroundImport* to) { emit to->progressed(done, pages, step); });
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/outcome.h"
+#include "import/page_cap.h"
 
 #include <QObject>
 #include <QStringList>
@@ -16,7 +17,7 @@ class BackgroundImport : public QObject {
     Q_OBJECT
 public:
     BackgroundImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders,
-                     QObject* parent = nullptr);
+                     QObject* parent = nullptr, PageRange pages = {});
     // Cancels, and waits a moment for the thread to end its helpers.
     ~BackgroundImport() override;
 
@@ -34,7 +35,7 @@ signals:
 private:
     struct Shared;
     static void run(const std::shared_ptr<Shared>& shared, const QStringList& files, const QString& folder,
-                    const QStringList& otherPageFolders);
+                    const QStringList& otherPageFolders, PageRange pages);
 
     std::shared_ptr<Shared> shared_;
 };

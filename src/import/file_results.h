@@ -24,7 +24,9 @@ public:
     explicit FileResults(const QString& path) : file(path) {}
 
     OpenedPicture file;
-    int count = 0; // its pages; 0 until known
+    int count = 0;       // the end of its pages to be made; 0 until known
+    int first = 0;       // the first of them (a later import makes the rest of a file)
+    int pagesInFile = 0; // more than count where the file has more pages than are made
 
     // The file gives one page, which fails: it could not be counted.
     void failAsOnePage(const QString& why);

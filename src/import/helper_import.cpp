@@ -26,9 +26,9 @@ int defaultHelpers()
 } // namespace
 
 HelperImport::HelperImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders,
-                           int helpers)
+                           int helpers, PageRange range)
     : folder_(folder, otherPageFolders), program_(helperProgram()), helpers_(helpers > 0 ? helpers : defaultHelpers()),
-      work_(helpers_)
+      range_{std::max(0, range.first), std::max(1, range.most)}, work_(helpers_)
 {
     for (const QString& file : files)
         sources_.emplace_back(file);
@@ -69,7 +69,7 @@ int HelperImport::pageCount() noexcept
         return 0;
     int pages = 0;
     for (const FileResults& source : sources_)
-        pages += source.count;
+        pages += source.count - source.first;
     return pages;
 }
 
@@ -81,16 +81,22 @@ bool HelperImport::makeNextPage(Outcome& outcome) noexcept
     }
     if (pageCount() == 0)
         return saidNotConfined(outcome);
+    if (!begun_) {
+        begun_ = true;
+        page_ = next_ < sources_.size() ? sources_[next_].first : 0;
+    }
     while (next_ < sources_.size() && page_ >= sources_[next_].count) {
         sources_[next_].file.close(); // done with
         ++next_;
-        page_ = 0;
+        page_ = next_ < sources_.size() ? sources_[next_].first : 0;
     }
     if (next_ == sources_.size())
         return false;
     FileResults& source = sources_[next_];
     const QString path = source.file.path();
     const int page = page_++;
+    if (page_ == source.count && source.pagesInFile > source.count)
+        outcome.leftOut << PagesLeftOut{path, source.pagesInFile, source.count};
     if (!source.file.refusal().isEmpty()) {
         outcome.failures << msg::text(msg::kFileFailed).arg(path, source.file.refusal());
         return true;
@@ -114,7 +120,10 @@ bool HelperImport::makeNextPage(Outcome& outcome) noexcept
             endHelpers();
             return false; // the page in progress leaves nothing
         }
-        outcome.written << folder_.publish(std::move(pending), pageName(path, page, source.count));
+        outcome.written << folder_.publish(std::move(pending), pageName(path, page, std::max(source.count, source.pagesInFile)));
+    } catch (const NewPagesFolder::NearlyFull& e) {
+        outcome.failures << msg::reasonOf(e);
+        cancel(); // no further page: each would take the disk's last room
     } catch (const std::exception& e) {
         outcome.failures << msg::text(msg::kFileFailed).arg(path, msg::reasonOf(e));
     }
@@ -147,11 +156,14 @@ bool HelperImport::counted()
     });
 }
 
-// The count is known: the file's pages become work.
-void HelperImport::setCount(int s, int count)
+// The count is known: the file's pages in the range become work.
+void HelperImport::setCount(int s, int pagesInFile)
 {
-    sources_[std::size_t(s)].count = count;
-    work_.addPages(s, count);
+    FileResults& source = sources_[std::size_t(s)];
+    source.pagesInFile = pagesInFile;
+    source.count = int(std::min<long long>(pagesInFile, (long long)range_.first + range_.most));
+    source.first = std::min(range_.first, source.count);
+    work_.addPages(s, source.first, source.count);
 }
 
 // How many pages lie between the next to be published and `task`'s first.
@@ -161,8 +173,8 @@ int HelperImport::pagesAhead(const Task& task) const
         return task.first - page_;
     int pages = sources_[next_].count - page_;
     for (std::size_t s = next_ + 1; s < std::size_t(task.source); ++s)
-        pages += sources_[s].count;
-    return pages + task.first;
+        pages += sources_[s].count - sources_[s].first;
+    return pages + task.first - sources_[std::size_t(task.source)].first;
 }
 
 // ---- Helpers at work ----

@@ -4,6 +4,7 @@
 #include "import/file_results.h"
 #include "import/import_job.h"
 #include "import/new_pages_folder.h"
+#include "import/page_cap.h"
 #include "import/picture_opening.h"
 #include "import/running_helper.h"
 #include "import/work_list.h"
@@ -21,7 +22,8 @@ namespace importer {
 // deadline, and the pages published in the files' order.
 class HelperImport final : public ImportJob {
 public:
-    HelperImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders, int helpers);
+    HelperImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders, int helpers,
+                 PageRange range);
     ~HelperImport() override;
 
     int pageCount() noexcept override;
@@ -32,7 +34,7 @@ private:
     // The work list.
     bool counted();
     bool saidNotConfined(Outcome& outcome);
-    void setCount(int source, int count);
+    void setCount(int source, int pagesInFile);
     int pagesAhead(const Task& task) const;
 
     // Helpers at work.
@@ -48,11 +50,13 @@ private:
     NewPagesFolder folder_;
     QString program_;
     int helpers_;
+    PageRange range_;
     std::vector<FileResults> sources_;
     WorkList work_;
     std::vector<std::unique_ptr<RunningHelper>> running_;
     std::size_t next_ = 0; // the source and page to be published next
     int page_ = 0;
+    bool begun_ = false; // whether page_ is the first file's first page yet
     bool notConfined_ = false, toldNotConfined_ = false;
     CancelSwitch cancel_;
 };

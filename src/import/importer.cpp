@@ -5,9 +5,9 @@
 namespace importer {
 
 std::unique_ptr<ImportJob> startImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders,
-                                       int helpers)
+                                       int helpers, PageRange pages)
 {
-    return std::make_unique<HelperImport>(files, folder, otherPageFolders, helpers);
+    return std::make_unique<HelperImport>(files, folder, otherPageFolders, helpers, pages);
 }
 
 Outcome importFiles(const QStringList& files, const QString& folder, const QStringList& otherPageFolders)

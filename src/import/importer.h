@@ -2,6 +2,7 @@
 
 #include "import/import_job.h"
 #include "import/outcome.h"
+#include "import/page_cap.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,8 +25,11 @@ namespace importer {
 // runs past its file's time (import_tuning.h) is ended, and its file fails as taking
 // too long. Makes `folder` when it is missing; raises raster::Error with the system's
 // reason when it cannot be made or written into, or when there is no helper.
+// A file gives the pages of `pages` (by default its first 300); the outcome's leftOut
+// names a file that has more.
 std::unique_ptr<ImportJob> startImport(const QStringList& files, const QString& folder,
-                                       const QStringList& otherPageFolders = {}, int helpers = 0);
+                                       const QStringList& otherPageFolders = {}, int helpers = 0,
+                                       PageRange pages = {});
 
 // The same import made to its end at once.
 Outcome importFiles(const QStringList& files, const QString& folder, const QStringList& otherPageFolders = {});

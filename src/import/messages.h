@@ -55,6 +55,11 @@ inline constexpr Text kFileFailed{"%1: %2", "%1: %2"};
 inline constexpr Text kCannotMakeFolder{"cannot make the folder %1: %2", "не удаётся создать папку %1: %2"};
 inline constexpr Text kCannotWriteIntoFolder{"cannot write into the folder %1: %2", "не удаётся писать в папку %1: %2"};
 inline constexpr Text kCannotWritePage{"cannot write %1: %2", "не удаётся записать %1: %2"};
+inline constexpr Text kPagesLeftOut{"it has %1 pages; only the first %2 were made into pages",
+                                    "страниц в нём: %1; страницами сделаны только первые %2"};
+inline constexpr Text kDiskNearlyFull{
+    "the disk of the folder %1 is nearly full: no more pages are made, so that %2 MB stay free",
+    "диск папки %1 почти заполнен: больше страниц не делается, чтобы на нём осталось %2 МБ"};
 inline constexpr Text kHelperMissing{"%1 is missing", "нет файла %1"};
 inline constexpr Text kNoImport{"Pictures cannot be made into pages: %1", "Картинки нельзя сделать страницами: %1"};
 

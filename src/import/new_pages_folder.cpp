@@ -1,5 +1,6 @@
 #include "new_pages_folder.h"
 
+#include "folders/native_names.h"
 #include "messages.h"
 #include "raster/error.h"
 #include "raster/file_io.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -126,10 +128,10 @@ NewPagesFolder::NewPagesFolder(const QString& path, QStringList otherPageFolders
     : path_(QDir::cleanPath(path)), otherFolders_(std::move(otherPageFolders))
 {
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(QFile::encodeName(path_).toStdString()), error);
+    std::filesystem::create_directories(std::filesystem::path(native_names::toPath(path_)), error);
     if (error)
         fail(msg::kCannotMakeFolder, path_, error.value());
-    dirFd_ = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    dirFd_ = ::open(native_names::toBytes(path_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd_ < 0)
         fail(msg::kCannotWriteIntoFolder, path_, errno);
     try {
@@ -217,10 +219,24 @@ NewPagesFolder::PendingPage NewPagesFolder::newHiddenFile() const
     }
 }
 
+void NewPagesFolder::checkRoomFor(std::uint64_t bytes) const
+{
+    struct statvfs disk {};
+    if (::fstatvfs(dirFd_, &disk) != 0)
+        return; // nothing known: the writing itself says when the disk is full
+    const std::uint64_t free = std::uint64_t(disk.f_bavail) * disk.f_frsize;
+    const std::uint64_t margin = marginFor(std::uint64_t(disk.f_blocks) * disk.f_frsize);
+    if (free < bytes || free - bytes < margin)
+        throw NearlyFull(msg::text(msg::kDiskNearlyFull)
+                             .arg(QDir::toNativeSeparators(path_), QString::number((margin + (1 << 20) - 1) >> 20))
+                             .toStdString());
+}
+
 NewPagesFolder::PendingPage NewPagesFolder::write(const std::vector<std::uint8_t>& bytes) const
 {
+    checkRoomFor(bytes.size());
     PendingPage page = newFile();
-    if (!raster::writeAll(page.fd_, bytes))
+    if (!raster::writeAll(page.fd_, bytes) || ::fsync(page.fd_) != 0)
         fail(msg::kCannotWriteIntoFolder, path_, errno);
     if (!page.hiddenName_.isEmpty()) {
         // A named file is closed before it is given its name: close() is where some
@@ -235,7 +251,10 @@ NewPagesFolder::PendingPage NewPagesFolder::write(const std::vector<std::uint8_t
 bool NewPagesFolder::takenElsewhere(const QString& name) const
 {
     return std::any_of(otherFolders_.begin(), otherFolders_.end(),
-                       [&](const QString& other) { return QFileInfo::exists(QDir(other).filePath(name)); });
+                       [&](const QString& other) {
+                           struct stat st;
+                           return ::stat(native_names::toPath(QDir(other).filePath(name)).c_str(), &st) == 0;
+                       });
 }
 
 int NewPagesFolder::giveName(PendingPage& page, const QByteArray& name) const
@@ -273,7 +292,7 @@ QString NewPagesFolder::publish(PendingPage&& page, const QString& base) const
         const QString name = n == 1 ? base + QStringLiteral(".bmp") : QStringLiteral("%1 %2.bmp").arg(base, QString::number(n));
         if (takenElsewhere(name))
             continue;
-        const QByteArray encoded = QFile::encodeName(name);
+        const QByteArray encoded = native_names::toBytes(name);
         // Neither a link nor these renames replace: "exists" means the name is taken,
         // whatever holds it.
         const int error = giveName(pending, encoded);
@@ -287,6 +306,8 @@ QString NewPagesFolder::publish(PendingPage&& page, const QString& base) const
             ::unlinkat(dirFd_, encoded.constData(), 0); // the bytes may not all have arrived
             fail(msg::kCannotWritePage, path, closeError);
         }
+        if (!raster::syncFolder(dirFd_))
+            fail(msg::kCannotWritePage, path, errno);
         return path;
     }
 }

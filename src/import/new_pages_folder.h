@@ -1,9 +1,12 @@
 #pragma once
 
+#include "raster/error.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -54,13 +57,31 @@ public:
     NewPagesFolder(const NewPagesFolder&) = delete;
     NewPagesFolder& operator=(const NewPagesFolder&) = delete;
 
-    // Writes a page's bytes; raises raster::Error with the system's reason.
+    // Raised by write() when the page would leave the folder's file system with less
+    // than its margin free: the import is to stop there, not try the next page.
+    class NearlyFull : public raster::Error {
+    public:
+        using raster::Error::Error;
+    };
+    // What an import leaves free on the disk at least: the desktop and its programs
+    // need room to save what they are doing. A small disk (a USB stick of old) keeps
+    // a share of its size instead.
+    static constexpr std::uint64_t kMinFreeBytes = std::uint64_t(64) << 20;
+    static constexpr std::uint64_t kMinFreeShareOfSize = 16; // 1/16 of the file system
+    static std::uint64_t marginFor(std::uint64_t fileSystemBytes)
+    {
+        return std::min(kMinFreeBytes, fileSystemBytes / kMinFreeShareOfSize);
+    }
+
+    // Writes a page's bytes, flushed to the disk; raises raster::Error with the
+    // system's reason, NearlyFull when there is no room for it.
     PendingPage write(const std::vector<std::uint8_t>& bytes) const;
 
     // Gives the page the first name free here and in the other folders: base + ".bmp",
     // then "base 2.bmp", "base 3.bmp", … A name is taken by anything of that name
     // here, a dangling symbolic link included, and in any case where the file system
-    // ignores case. Returns the page's path.
+    // ignores case. The folder is flushed once the name is given: a page reported is
+    // there after a power cut. Returns the page's path.
     QString publish(PendingPage&& page, const QString& base) const;
 
     const QString& path() const { return path_; }
@@ -69,6 +90,7 @@ private:
     enum class Naming { LinkUnnamed, LinkHidden, RenameNoReplace, RenameChecked };
 
     Naming probeNaming() const;
+    void checkRoomFor(std::uint64_t bytes) const;
     PendingPage newFile() const;
     PendingPage newHiddenFile() const;
     // Gives the pending page the name: 0, or the system's error (EEXIST: taken).

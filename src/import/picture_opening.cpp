@@ -1,5 +1,7 @@
 #include "picture_opening.h"
 
+#include "folders/native_names.h"
+
 #include "messages.h"
 #include "pdf_signature.h"
 
@@ -31,7 +33,7 @@ QString systemReason(int error)
 
 OpenedPicture::OpenedPicture(const QString& path) : path_(path)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray name = native_names::toBytes(path); // the bytes of the name, whatever they are
     struct stat st {};
     if (::stat(name.constData(), &st) != 0) {
         refusal_ = systemReason(errno);

@@ -16,11 +16,11 @@ std::optional<Task> WorkList::takeCount()
     return task;
 }
 
-void WorkList::addPages(int source, int count)
+void WorkList::addPages(int source, int first, int end)
 {
-    const int perHelper = std::clamp(count / (2 * helpers_), 1, tuning::kMostPagesPerHelper);
-    for (int first = 0; first < count; first += perHelper)
-        addRun({source, first, std::min(perHelper, count - first), false});
+    const int perHelper = std::clamp((end - first) / (2 * helpers_), 1, tuning::kMostPagesPerHelper);
+    for (int run = first; run < end; run += perHelper)
+        addRun({source, run, std::min(perHelper, end - run), false});
 }
 
 void WorkList::addRun(const Task& run)

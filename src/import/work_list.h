@@ -19,9 +19,9 @@ public:
     // The next file to count, if any.
     std::optional<Task> takeCount();
 
-    // A file of `count` pages: a run of them for each helper, short enough that the
+    // Pages [first, end) of a file: a run of them for each helper, short enough that the
     // helpers share a short PDF's pages.
-    void addPages(int source, int count);
+    void addPages(int source, int first, int end);
     // A run of pages again, in its place.
     void addRun(const Task& run);
     // The next run of pages, if any; taken by takeRun().

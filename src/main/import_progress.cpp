@@ -23,9 +23,9 @@ using window_texts::kCancel, window_texts::kMakingPage;
 } // namespace
 
 ImportProgress::ImportProgress(const QStringList& files, const ProgramFolders& folders, QWidget* window,
-                               std::function<void(const importer::Outcome&)> done)
+                               std::function<void(const importer::Outcome&)> done, importer::PageRange pages)
     : QObject(window),
-      import_(new importer::BackgroundImport(files, folders.userPagesFolder(), folders.pageFolders(), this)),
+      import_(new importer::BackgroundImport(files, folders.userPagesFolder(), folders.pageFolders(), this, pages)),
       done_(std::move(done))
 {
     // Not modal: the window goes on drawing and colouring meanwhile.
@@ -46,6 +46,7 @@ ImportProgress::ImportProgress(const QStringList& files, const ProgramFolders& f
             [this](int made, int pages, const importer::Outcome& step) {
                 made_.written << step.written;
                 made_.failures << step.failures;
+                made_.leftOut << step.leftOut;
                 if (dialog_->wasCanceled())
                     return;
                 dialog_->setValue(std::min(made, pages));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "import/outcome.h"
+#include "import/page_cap.h"
 
 #include <QObject>
 #include <QPointer>
@@ -24,7 +25,7 @@ class ImportProgress : public QObject {
     Q_OBJECT
 public:
     ImportProgress(const QStringList& files, const ProgramFolders& folders, QWidget* window,
-                   std::function<void(const importer::Outcome&)> done);
+                   std::function<void(const importer::Outcome&)> done, importer::PageRange pages = {});
     ~ImportProgress() override;
 
 private:

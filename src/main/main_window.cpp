@@ -6,6 +6,7 @@
 #include "controls/file_name_label.h"
 #include "controls/picture_control.h"
 #include "controls/save_dialog.h"
+#include "folders/native_names.h"
 #include "help/help_window.h"
 #include "import/messages.h"
 #include "import/outcome.h"
@@ -379,7 +380,7 @@ void TfmMain::GetNextFile(bool forward)
     const QString entry = fileslist->item(PageIndex);
     const QString path = fileslist->path(PageIndex);
     if (fileExists(path)) {
-        imgRuvaruzor->setPicture(pages::loadPage(path.toStdString())); // a failure ends the step here
+        imgRuvaruzor->setPicture(pages::loadPage(native_names::toPath(path))); // a failure ends the step here
         coloured_ = false;
     } else {
         plainMessage(QStringLiteral("Invalid file ") + path);
@@ -398,7 +399,7 @@ void TfmMain::dropEvent(QDropEvent* event)
 {
     QStringList files;
     for (const QUrl& url : event->mimeData()->urls())
-        files << (url.isLocalFile() ? url.toLocalFile() : url.toString());
+        files << (url.isLocalFile() ? native_names::fromLocalUrl(url) : url.toString()); // a name's bytes as they are
     event->acceptProposedAction();
     // Imported once the drop is over: the program it came from waits for the drop's
     // end, and an error box must not hold it.
@@ -421,6 +422,7 @@ void TfmMain::showNewPages(const importer::Outcome& outcome)
             waitingPages_ = std::make_unique<importer::Outcome>();
         waitingPages_->written << outcome.written;
         waitingPages_->failures << outcome.failures;
+        waitingPages_->leftOut << outcome.leftOut;
         return;
     }
     if (!outcome.written.isEmpty()) {
@@ -441,8 +443,27 @@ void TfmMain::showNewPages(const importer::Outcome& outcome)
             GetNextFile(true);
         }
     }
+    for (const importer::PagesLeftOut& file : outcome.leftOut)
+        offerTheRest(file);
     if (!outcome.failures.isEmpty())
         throw raster::Error(outcome.failures.join(u'\n').toStdString());
+}
+
+void TfmMain::offerTheRest(const importer::PagesLeftOut& file)
+{
+    bool more = false;
+    withDialogOpen([&] {
+        QMessageBox box(QMessageBox::Question, ui::applicationTitle(),
+                        QString::fromUtf8(window_texts::kMorePages)
+                            .arg(QFileInfo(file.file).fileName(), QString::number(file.pages), QString::number(file.made)),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No); // a disk is not filled unasked
+        more = box.exec() == QMessageBox::Yes;
+    });
+    if (more)
+        new ImportProgress({file.file}, folders_, this,
+                           [this](const importer::Outcome& outcome) { ui::guarded([&] { showNewPages(outcome); }); },
+                           {file.made, file.pages - file.made});
 }
 
 void TfmMain::btnSaveClick(QObject*)

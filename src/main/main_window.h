@@ -20,6 +20,7 @@ class SaveDialog;
 class TfmHelp;
 namespace importer {
 struct Outcome;
+struct PagesLeftOut;
 }
 
 // The main window: the palette, the page view, the brush that stands in for the
@@ -81,6 +82,8 @@ public:
     // Failures are raised. While a dialog of the window's own is open, the pages wait
     // for it to close: the handler that opened it may hold the page shown.
     void showNewPages(const importer::Outcome& outcome);
+    // Asks whether the pages of a file beyond those made are wanted, and makes them.
+    void offerTheRest(const importer::PagesLeftOut& file);
 
     // The twenty swatches in the order of their numbers.
     PictureControl* swatch(int number) const;

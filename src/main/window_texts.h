@@ -11,4 +11,8 @@ inline constexpr const char* kCancel = "Отмена";
 inline constexpr const char* kPagesAdded =
     "Новые страницы готовы: %1. Они добавлены в книжку, а картинка, которую раскрашивают, осталась на экране.";
 
+// A file with more pages than one import makes unasked.
+inline constexpr const char* kMorePages =
+    "В файле «%1» страниц: %2. Готовы первые %3. Сделать страницы и из остальных?";
+
 } // namespace window_texts

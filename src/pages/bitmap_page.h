@@ -6,6 +6,7 @@ namespace pages {
 
 class BitmapPage final : public Page {
 public:
+    // Raises "Not enough memory for the picture" when the view's copy cannot be had.
     explicit BitmapPage(raster::Bitmap bitmap);
 
     PageKind kind() const override { return PageKind::Bitmap; }
@@ -17,9 +18,10 @@ public:
 
 private:
     raster::Bitmap bitmap_;
-    // The view's copy, made when first asked for: a page loaded or stepped past is not
+    // The view's copy, filled when first asked for: a page loaded or stepped past is not
     // converted until it is drawn, and the program starts sooner.
     mutable QImage image_;
+    mutable bool converted_ = false;
 };
 
 } // namespace pages

@@ -6,7 +6,7 @@ namespace pages {
 
 void BytePage::save(const std::string& path) const
 {
-    raster::writeFileReplacing(path, bytes_);
+    raster::writeFileReplacing(path, *bytes_);
 }
 
 } // namespace pages

@@ -1,16 +1,17 @@
 #pragma once
 
 #include "page.h"
+#include "raster/byte_source.h"
 
-#include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace pages {
 
 // A page that cannot be coloured and saves the bytes it was read from (JPEG, icon).
+// It keeps its file open rather than a copy of it: a page file is never held whole.
 class BytePage final : public Page {
 public:
-    BytePage(PageKind kind, QImage image, std::vector<std::uint8_t> bytes)
+    BytePage(PageKind kind, QImage image, std::unique_ptr<const raster::ByteSource> bytes)
         : kind_(kind), image_(std::move(image)), bytes_(std::move(bytes)) {}
 
     PageKind kind() const override { return kind_; }
@@ -21,7 +22,7 @@ public:
 private:
     PageKind kind_;
     QImage image_;
-    std::vector<std::uint8_t> bytes_;
+    std::unique_ptr<const raster::ByteSource> bytes_;
 };
 
 } // namespace pages

@@ -4,9 +4,12 @@
 #include "raster/messages.h"
 #include "raster/size_limits.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <jpeglib.h>
+#include <jerror.h>
+#include <memory>
 #include <vector>
 
 namespace pages {
@@ -37,9 +40,83 @@ void cmykRowToArgb(const JSAMPLE* in, QRgb* out, int width, bool inverted)
     }
 }
 
-} // namespace
+// A libjpeg source that reads the page file a buffer at a time. Its callbacks run
+// inside libjpeg, where no C++ exception may pass: a read that fails is libjpeg's
+// own read error.
+struct SourceReader {
+    jpeg_source_mgr base;
+    const raster::ByteSource* source;
+    std::uint64_t offset;
+    JOCTET buffer[64 * 1024];
+};
 
-QImage decodeJpeg(std::span<const std::uint8_t> bytes)
+// What libjpeg itself gives when a file ends early: a warning and an end marker, so
+// that what was decoded is shown.
+const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+
+void initSource(j_decompress_ptr) {}
+void termSource(j_decompress_ptr) {}
+
+boolean fillInput(j_decompress_ptr info)
+{
+    auto* reader = reinterpret_cast<SourceReader*>(info->src);
+    const std::uint64_t left = reader->source->size() - reader->offset;
+    const std::size_t n = std::size_t(std::min<std::uint64_t>(left, sizeof reader->buffer));
+    if (n == 0 && reader->offset == 0)
+        ERREXIT(info, JERR_INPUT_EMPTY); // as libjpeg's own file source says it
+    if (n == 0) {
+        WARNMS(info, JWRN_JPEG_EOF);
+        reader->base.next_input_byte = kEndOfImage;
+        reader->base.bytes_in_buffer = sizeof kEndOfImage;
+        return TRUE;
+    }
+    bool read = true;
+    try {
+        reader->source->read(reader->offset, reader->buffer, n);
+    } catch (...) {
+        read = false;
+    }
+    if (!read)
+        ERREXIT(info, JERR_FILE_READ);
+    reader->offset += n;
+    reader->base.next_input_byte = reader->buffer;
+    reader->base.bytes_in_buffer = n;
+    return TRUE;
+}
+
+void skipInput(j_decompress_ptr info, long count)
+{
+    auto* reader = reinterpret_cast<SourceReader*>(info->src);
+    if (count <= 0)
+        return;
+    const auto inBuffer = static_cast<std::size_t>(reader->base.bytes_in_buffer);
+    if (std::size_t(count) <= inBuffer) {
+        reader->base.next_input_byte += count;
+        reader->base.bytes_in_buffer -= std::size_t(count);
+        return;
+    }
+    const std::uint64_t beyond = std::uint64_t(count) - inBuffer;
+    reader->offset += std::min(beyond, reader->source->size() - reader->offset);
+    reader->base.bytes_in_buffer = 0;
+}
+
+void readFrom(jpeg_decompress_struct& info, SourceReader& reader, const raster::ByteSource& source)
+{
+    reader.source = &source;
+    reader.offset = 0;
+    reader.base.init_source = initSource;
+    reader.base.fill_input_buffer = fillInput;
+    reader.base.skip_input_data = skipInput;
+    reader.base.resync_to_restart = jpeg_resync_to_restart;
+    reader.base.term_source = termSource;
+    reader.base.bytes_in_buffer = 0;
+    reader.base.next_input_byte = nullptr;
+    info.src = &reader.base;
+}
+
+// Decodes with the source that `setSource` gives libjpeg.
+template <typename SetSource>
+QImage decode(SetSource setSource)
 {
     jpeg_decompress_struct info {};
     ErrorManager errors {};
@@ -58,14 +135,20 @@ QImage decodeJpeg(std::span<const std::uint8_t> bytes)
         throw raster::Error(raster::msg::jpegError(code));
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    setSource(info);
     jpeg_read_header(&info, TRUE);
 
     // libjpeg only warns about absurd sizes; a 65500-pixel side would ask for gigabytes.
-    if (info.image_width > unsigned(raster::kMaxSide) || info.image_height > unsigned(raster::kMaxSide)) {
-        const long long w = info.image_width, h = info.image_height;
+    const long long w = info.image_width, h = info.image_height;
+    if (w > raster::kMaxSide || h > raster::kMaxSide) {
         jpeg_destroy_decompress(&info);
         throw raster::Error(raster::msg::pictureTooLarge(w, h));
+    }
+    try {
+        raster::checkPageMemory(w, h, 0); // the view's copy is the page's only pixels
+    } catch (...) {
+        jpeg_destroy_decompress(&info);
+        throw;
     }
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA; // BGRA bytes are QImage's ARGB32
@@ -75,7 +158,7 @@ QImage decodeJpeg(std::span<const std::uint8_t> bytes)
     if (image->isNull()) {
         jpeg_destroy_decompress(&info);
         delete image;
-        throw raster::Error(raster::msg::pictureTooLarge(info.output_width, info.output_height));
+        throw raster::Error(raster::msg::outOfMemory(info.output_width, info.output_height));
     }
     if (cmyk)
         cmykRow = new std::vector<JSAMPLE>(std::size_t(info.output_width) * 4);
@@ -92,6 +175,21 @@ QImage decodeJpeg(std::span<const std::uint8_t> bytes)
     delete image;
     delete cmykRow;
     return result;
+}
+
+} // namespace
+
+QImage decodeJpeg(std::span<const std::uint8_t> bytes)
+{
+    return decode([&](jpeg_decompress_struct& info) {
+        jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    });
+}
+
+QImage decodeJpeg(const raster::ByteSource& source)
+{
+    auto reader = std::make_unique<SourceReader>(); // its buffer is too large for the stack of a thread
+    return decode([&](jpeg_decompress_struct& info) { readFrom(info, *reader, source); });
 }
 
 } // namespace pages

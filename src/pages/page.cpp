@@ -10,9 +10,11 @@
 #include "raster/byte_source.h"
 #include "raster/error.h"
 #include "raster/messages.h"
+#include "raster/size_limits.h"
 
 #include <algorithm>
 #include <cctype>
+#include <new>
 
 namespace pages {
 
@@ -61,34 +63,53 @@ bool pageKindFor(const std::string& fileName, PageKind& kind)
     return false;
 }
 
-std::unique_ptr<Page> loadPage(const std::string& path)
+namespace {
+
+// Icons and metafiles are decoded from memory: only files of a plausible size are read.
+std::vector<std::uint8_t> readWhole(const raster::FileSource& file)
 {
-    PageKind kind;
-    if (!pageKindFor(path, kind))
-        throw raster::Error(raster::msg::unknownExtension(extensionOf(path)));
-    const raster::FileSource file(path);
+    if (file.size() > raster::kMaxReadWholeBytes)
+        throw raster::Error(raster::msg::fileTooLarge(file.size(), raster::kMaxReadWholeBytes));
+    return file.readAll();
+}
+
+std::unique_ptr<Page> readPage(const std::string& path, PageKind kind)
+{
+    auto file = std::make_unique<const raster::FileSource>(path);
     switch (kind) {
     case PageKind::Bitmap:
-        return std::make_unique<BitmapPage>(raster::readBmp(file));
+        return std::make_unique<BitmapPage>(raster::readBmp(*file));
     case PageKind::Jpeg: {
-        std::vector<std::uint8_t> bytes = file.readAll();
-        QImage image = decodeJpeg(bytes);
-        return std::make_unique<BytePage>(kind, std::move(image), std::move(bytes));
+        QImage image = decodeJpeg(*file);
+        return std::make_unique<BytePage>(kind, std::move(image), std::move(file));
     }
     case PageKind::Icon: {
-        std::vector<std::uint8_t> bytes = file.readAll();
-        QImage image = decodeIcon(bytes);
-        return std::make_unique<BytePage>(kind, std::move(image), std::move(bytes));
+        QImage image = decodeIcon(readWhole(*file));
+        return std::make_unique<BytePage>(kind, std::move(image), std::move(file));
     }
     case PageKind::Metafile:
         break;
     }
     // Either extension may hold either flavour: the bytes decide.
-    std::vector<std::uint8_t> bytes = file.readAll();
+    std::vector<std::uint8_t> bytes = readWhole(*file);
     const std::optional<metafile::Flavour> flavour = metafile::flavourOf(bytes);
     if (!flavour)
         throw raster::Error(raster::msg::kMetafileInvalid);
     return std::make_unique<MetafilePage>(*flavour, std::move(bytes));
+}
+
+} // namespace
+
+std::unique_ptr<Page> loadPage(const std::string& path)
+{
+    PageKind kind;
+    if (!pageKindFor(path, kind))
+        throw raster::Error(raster::msg::unknownExtension(extensionOf(path)));
+    try {
+        return readPage(path, kind);
+    } catch (const std::bad_alloc&) { // within the budget, but the memory is not there
+        throw raster::Error(raster::msg::kNotEnoughMemory);
+    }
 }
 
 } // namespace pages

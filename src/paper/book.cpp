@@ -2,7 +2,9 @@
 
 #include "messages.h"
 #include "pages/page.h"
+#include "folders/native_names.h"
 #include "raster/error.h"
+#include "raster/file_io.h"
 #include "sheet.h"
 
 #include <QFileInfo>
@@ -10,6 +12,8 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
 namespace paper {
@@ -50,7 +54,7 @@ private:
 std::unique_ptr<pages::Page> readPage(const QString& file)
 {
     try {
-        return pages::loadPage(file.toStdString());
+        return pages::loadPage(native_names::toPath(file));
     } catch (const std::exception& e) {
         fail(msg::text(msg::kPageUnreadable).arg(file, QString::fromUtf8(e.what())));
     }
@@ -62,7 +66,7 @@ void writeBook(const QString& path, const QStringList& pageFiles, QPageSize::Pag
 {
     if (pageFiles.isEmpty())
         fail(msg::text(msg::kNoPages));
-    QSaveFile file(path);
+    QSaveFile file(path); // flushed to the disk by commit()
     // Unbuffered, so that a write that fails fails at once: a buffered one would fail
     // only when the file is closed, where the save does not look.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -87,6 +91,9 @@ void writeBook(const QString& path, const QStringList& pageFiles, QPageSize::Pag
     painter.end();
     if (!file.commit())
         fail(msg::text(msg::kCannotWriteBook).arg(path, file.errorString()));
+    // Its new name lives in the folder: without this a power cut can leave none.
+    if (!raster::syncFolderOf(native_names::toPath(QFileInfo(path).absoluteFilePath())))
+        fail(msg::text(msg::kCannotWriteBook).arg(path, QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 } // namespace paper

@@ -1,5 +1,8 @@
 #include "sheet.h"
 
+#include "raster/error.h"
+#include "raster/messages.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -11,27 +14,52 @@ namespace {
 
 constexpr double kMmPerInch = 25.4;
 
+[[noreturn]] void outOfMemory(QSize size)
+{
+    throw raster::Error(raster::msg::outOfMemory(size.width(), size.height()));
+}
+
 // The page as it lies on white paper, without transparency.
 QImage onWhitePaper(const QImage& page)
 {
-    if (!page.hasAlphaChannel())
-        return page.convertToFormat(QImage::Format_RGB32);
-    QImage paper(page.size(), QImage::Format_RGB32);
-    paper.fill(Qt::white);
-    QPainter painter(&paper);
-    painter.drawImage(0, 0, page);
+    QImage paper;
+    if (!page.hasAlphaChannel()) {
+        paper = page.convertToFormat(QImage::Format_RGB32);
+    } else {
+        paper = QImage(page.size(), QImage::Format_RGB32);
+        if (!paper.isNull()) {
+            paper.fill(Qt::white);
+            QPainter painter(&paper);
+            painter.drawImage(0, 0, page);
+        }
+    }
+    if (paper.isNull() && !page.isNull())
+        outOfMemory(page.size());
     return paper;
 }
 
-// Whether every pixel is pure black or pure white: one cheap pass over the page.
-bool onlyBlackAndWhite(const QImage& rgb)
+// Whether a pixel on white paper is pure black or pure white.
+bool blackOrWhite(QRgb p)
 {
-    for (int y = 0; y < rgb.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        if (!std::all_of(row, row + rgb.width(), [](QRgb p) {
-                const QRgb colour = p & RGB_MASK;
-                return colour == 0 || colour == RGB_MASK;
-            }))
+    const int alpha = qAlpha(p);
+    const QRgb colour = p & RGB_MASK;
+    if (alpha == 0 || colour == RGB_MASK)
+        return true; // paper shows through, or white at any opacity
+    return alpha == 255 && colour == 0;
+}
+
+// Whether every pixel is pure black or pure white on paper: one cheap pass over the
+// page, a row at a time, without a copy of it.
+bool onlyBlackAndWhite(const QImage& page)
+{
+    const bool direct = page.format() == QImage::Format_RGB32 || page.format() == QImage::Format_ARGB32
+        || page.format() == QImage::Format_ARGB32_Premultiplied;
+    const bool opaque = page.format() == QImage::Format_RGB32;
+    const bool premultiplied = page.format() == QImage::Format_ARGB32_Premultiplied;
+    for (int y = 0; y < page.height(); ++y) {
+        const QImage converted = direct ? QImage() : page.copy(0, y, page.width(), 1).convertToFormat(QImage::Format_ARGB32);
+        const auto* row = reinterpret_cast<const QRgb*>(direct ? page.constScanLine(y) : converted.constScanLine(0));
+        if (!std::all_of(row, row + page.width(), [&](QRgb p) { return blackOrWhite(opaque ? p | 0xFF000000u : premultiplied ? qUnpremultiply(p) : p); }))
             return false;
     }
     return true;
@@ -53,15 +81,23 @@ QRect placeOnSheet(QSize page, const QRect& sheet, const QRect& printable, int d
 
 QImage sheetPicture(const QImage& page, QSize size)
 {
-    QImage flat = onWhitePaper(page);
-    if (onlyBlackAndWhite(flat)) // this colour table, in this order, is what PDF writing keeps at one bit
+    // Scaled first: nearest neighbour only picks pixels, so flattening afterwards gives
+    // the same picture, and only the sheet's size is copied, never the whole page.
+    const QImage scaled = page.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (scaled.isNull() && !size.isEmpty() && !page.isNull())
+        outOfMemory(size);
+    QImage flat = onWhitePaper(scaled);
+    if (onlyBlackAndWhite(page)) { // this colour table, in this order, is what PDF writing keeps at one bit
         flat = flat.convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    return flat.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        if (flat.isNull())
+            outOfMemory(size);
+    }
+    return flat;
 }
 
 PlacedPage placePage(const QImage& page, const QPageLayout& layout, int dpi)
 {
-    const int pictureDpi = std::min(dpi, onlyBlackAndWhite(onWhitePaper(page)) ? kLineArtDpi : kColourDpi);
+    const int pictureDpi = std::min(dpi, onlyBlackAndWhite(page) ? kLineArtDpi : kColourDpi);
     const QRect place = placeOnSheet(page.size(), layout.fullRectPixels(pictureDpi),
                                      layout.paintRectPixels(pictureDpi), pictureDpi);
     if (place.isEmpty())

@@ -30,7 +30,8 @@ inline constexpr int kColourDpi = 300;
 QRect placeOnSheet(QSize page, const QRect& sheet, const QRect& printable, int dpi);
 
 // The page scaled to `size` by nearest neighbour, transparent parts white: one bit a
-// pixel when it holds only black and white, else 24 bits.
+// pixel when it holds only black and white, else 24 bits. Memory for it that cannot be
+// had raises raster::Error ("Not enough memory for the picture ...").
 QImage sheetPicture(const QImage& page, QSize size);
 
 // A page ready for a sheet: its picture and where that goes.

@@ -10,6 +10,8 @@ namespace raster {
 
 namespace {
 constexpr std::uint64_t kFileHeaderSize = 14;
+// What a file may hold after its RLE codes and still be kept whole for saving.
+constexpr std::uint64_t kMostBytesAfterPixels = 64 * 1024;
 }
 
 Bitmap readBmp(const ByteSource& source)
@@ -21,7 +23,9 @@ Bitmap readBmp(const ByteSource& source)
     if (fh[0] != 'B' || fh[1] != 'M')
         throw Error(msg::kBitmapInvalid);
     DibRead dib = readDib(source, {kFileHeaderSize, le32(fh + 10), false});
-    if (dib.compression == 1 || dib.compression == 2)
+    // An RLE page saves its own bytes while uncoloured, unless the file holds far more
+    // than its codes: then it saves as the picture it shows.
+    if ((dib.compression == 1 || dib.compression == 2) && source.size() <= dib.pixelEnd + kMostBytesAfterPixels)
         dib.bitmap.keepSourceBytes(source.readAll());
     return std::move(dib.bitmap);
 }

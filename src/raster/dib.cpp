@@ -91,21 +91,51 @@ Header readHeader(const ByteSource& src, std::uint64_t at, bool iconImage)
     return h;
 }
 
+// The codes of an RLE picture, read through a small window: a page file's codes are
+// never held whole, however long the file says they are.
+class CodeStream {
+public:
+    CodeStream(const ByteSource& src, std::uint64_t at, std::uint64_t length) : src_(src), at_(at), left_(length) {}
+
+    // The next byte; false once the codes are used up.
+    bool next(std::uint8_t& byte)
+    {
+        if (pos_ == filled_) {
+            if (left_ == 0)
+                return false;
+            filled_ = std::size_t(std::min<std::uint64_t>(left_, sizeof window_));
+            src_.read(at_, window_, filled_);
+            at_ += filled_;
+            left_ -= filled_;
+            pos_ = 0;
+        }
+        byte = window_[pos_++];
+        return true;
+    }
+
+private:
+    const ByteSource& src_;
+    std::uint64_t at_, left_;
+    std::uint8_t window_[64 * 1024];
+    std::size_t pos_ = 0, filled_ = 0;
+};
+
 // RLE codes write one palette index at a time; runs and deltas that leave the
-// picture are dropped, never written.
+// picture are dropped, never written. Costs one step per code byte and per pixel
+// written inside the picture: a run past a row's end is skipped whole.
 class RleDecoder {
 public:
     RleDecoder(Bitmap& bm, bool fourBits) : bm_(bm), fourBits_(fourBits) {}
 
-    void decode(const std::uint8_t* p, std::size_t n)
+    void decode(CodeStream& codes)
     {
-        std::size_t i = 0;
-        while (i + 1 < n && y_ < bm_.height()) {
-            const std::uint8_t count = p[i], value = p[i + 1];
-            i += 2;
+        std::uint8_t count, value;
+        while (y_ < bm_.height() && codes.next(count) && codes.next(value)) {
             if (count > 0) {
-                for (int k = 0; k < count; ++k)
+                const int inside = int(std::clamp<long>(bm_.width() - x_, 0, count));
+                for (int k = 0; k < inside; ++k)
                     put(fourBits_ ? ((k & 1) ? value & 15 : value >> 4) : value);
+                x_ += count - inside;
                 continue;
             }
             if (value == 0) { // end of line
@@ -114,20 +144,21 @@ public:
             } else if (value == 1) { // end of bitmap
                 return;
             } else if (value == 2) { // delta
-                if (i + 1 >= n)
+                std::uint8_t dx, dy;
+                if (!codes.next(dx) || !codes.next(dy))
                     return;
-                x_ += p[i];
-                y_ += p[i + 1];
-                i += 2;
+                x_ += dx;
+                y_ += dy;
             } else { // a literal run, padded to a 16-bit boundary
                 const std::size_t bytes = fourBits_ ? (value + 1u) / 2 : value;
+                std::uint8_t b = 0;
                 for (int k = 0; k < value; ++k) {
-                    const std::size_t at = i + (fourBits_ ? std::size_t(k / 2) : std::size_t(k));
-                    if (at >= n)
+                    if ((!fourBits_ || (k & 1) == 0) && !codes.next(b))
                         return;
-                    put(fourBits_ ? ((k & 1) ? p[at] & 15 : p[at] >> 4) : p[at]);
+                    put(fourBits_ ? ((k & 1) ? b & 15 : b >> 4) : b);
                 }
-                i += bytes + (bytes & 1);
+                if ((bytes & 1) && !codes.next(b))
+                    return;
             }
         }
     }
@@ -152,6 +183,16 @@ private:
     bool fourBits_;
     long x_ = 0, y_ = 0;
 };
+
+// How much of a picture its RLE codes may describe: a run of 255 pixels in two bytes
+// is 128 bytes of an 8-bit picture, an end of line the rest of a row. A picture larger
+// than this for its codes is a hostile header, refused before it is allocated; the
+// floor lets a small picture be all end-of-line codes.
+constexpr std::uint64_t kRleMostBytesPerCodeByte = 2048;
+constexpr std::uint64_t kRleFloorBytes = std::uint64_t(1) << 20;
+// Codes take at most two bytes a pixel (runs of one), one end of line a row and an end
+// of bitmap; what a file holds beyond that is not the picture's and is left unread.
+constexpr std::uint64_t kRleMostCodeBytesPerPixel = 2, kRleSlackBytes = 64 * 1024;
 
 } // namespace
 
@@ -211,25 +252,27 @@ DibRead readDib(const ByteSource& src, const DibPlacement& where)
     const int width = int(h.width), height = int(h.height);
     const std::uint64_t stride = Bitmap::strideFor(width, h.bitsPerPixel);
 
+    const std::uint64_t held = stride * std::uint64_t(height);
+    checkPageMemory(width, height, held);
+
     if (h.compression == kRle8 || h.compression == kRle4) {
         if (pixelsAt >= size)
             throw Error(msg::kStreamRead);
         std::uint64_t packed = size - pixelsAt;
         if (h.sizeImage != 0 && h.sizeImage < packed)
             packed = h.sizeImage;
-        // Codes of four bytes can skip at most 255 x 255 pixels; more than that per
-        // byte of data is a hostile header, refused before allocating.
-        if (stride * std::uint64_t(height) > (packed + 64) * 16384)
+        if (held > kRleFloorBytes + packed * kRleMostBytesPerCodeByte)
             throw Error(msg::kStreamRead);
-        std::vector<std::uint8_t> codes(packed);
-        src.read(pixelsAt, codes.data(), codes.size());
+        packed = std::min(packed, (std::uint64_t(width) * kRleMostCodeBytesPerPixel + 2) * std::uint64_t(height)
+                                      + kRleSlackBytes);
         out.bitmap = Bitmap(width, height, std::move(f));
-        RleDecoder(out.bitmap, h.compression == kRle4).decode(codes.data(), codes.size());
+        CodeStream codes(src, pixelsAt, packed);
+        RleDecoder(out.bitmap, h.compression == kRle4).decode(codes);
         out.pixelEnd = pixelsAt + packed;
         return out;
     }
 
-    const std::uint64_t bytes = stride * std::uint64_t(height);
+    const std::uint64_t bytes = held;
     if (!src.has(pixelsAt, bytes))
         throw Error(msg::kStreamRead);
     out.bitmap = Bitmap(width, height, std::move(f), PixelStore::Init::Uninitialised);

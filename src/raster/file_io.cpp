@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <vector>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +19,11 @@ namespace raster {
 namespace {
 
 namespace fs = std::filesystem;
+
+bool diskFull(int errorNumber)
+{
+    return errorNumber == ENOSPC || errorNumber == EDQUOT;
+}
 
 // Where the bytes really go: a link is followed, so saving over it keeps the link.
 std::string resolveTarget(const std::string& path)
@@ -78,15 +86,23 @@ void openTempBeside(const std::string& target, const std::string& shownPath, Tem
             temp.fd = fd;
             return;
         }
-        if (errno != EEXIST)
-            throw Error(msg::cannotCreate(shownPath, errno));
+        if (errno != EEXIST) // no entry left for a new file is a full disk too
+            throw Error(diskFull(errno) ? std::string(msg::kDiskFull) : msg::cannotCreate(shownPath, errno));
     }
     throw Error(msg::cannotCreate(shownPath, EEXIST));
 }
 
 } // namespace
 
-void writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes)
+namespace {
+
+// What the user reads when writing failed part-way.
+[[noreturn]] void writeFailed(int errorNumber)
+{
+    throw Error(diskFull(errorNumber) ? msg::kDiskFull : msg::kStreamWrite);
+}
+
+void replaceWith(const std::string& path, const std::function<bool(int)>& write)
 {
     const std::string target = resolveTarget(path);
     checkTargetWritable(target, path);
@@ -97,15 +113,61 @@ void writeFileReplacing(const std::string& path, std::span<const std::uint8_t> b
     if (::stat(target.c_str(), &st) == 0)
         ::fchmod(temp.fd, st.st_mode & 07777); // a replaced file keeps its permissions
 
-    if (!writeAll(temp.fd, bytes) || ::fsync(temp.fd) != 0)
-        throw Error(msg::kStreamWrite);
+    if (!write(temp.fd) || ::fsync(temp.fd) != 0)
+        writeFailed(errno);
     const int fd = temp.fd;
     temp.fd = -1;
     if (::close(fd) != 0)
-        throw Error(msg::kStreamWrite);
+        writeFailed(errno);
     if (::rename(temp.path.c_str(), target.c_str()) != 0)
         throw Error(msg::cannotCreate(path, errno));
     temp.path.clear(); // renamed: nothing left to remove
+    // The new name lives in the folder: without this a power cut can leave the old one.
+    if (!syncFolderOf(target))
+        writeFailed(errno);
+}
+
+} // namespace
+
+void writeFileReplacing(const std::string& path, std::span<const std::uint8_t> bytes)
+{
+    replaceWith(path, [&](int fd) { return writeAll(fd, bytes); });
+}
+
+void writeFileReplacing(const std::string& path, const ByteSource& bytes)
+{
+    constexpr std::uint64_t kChunk = std::uint64_t(1) << 20; // copied through a buffer this large
+    std::vector<std::uint8_t> buffer(std::size_t(std::min(bytes.size(), kChunk)));
+    replaceWith(path, [&](int fd) {
+        for (std::uint64_t at = 0; at < bytes.size(); at += buffer.size()) {
+            const std::size_t n = std::size_t(std::min<std::uint64_t>(buffer.size(), bytes.size() - at));
+            bytes.read(at, buffer.data(), n);
+            if (!writeAll(fd, {buffer.data(), n}))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool syncFolder(int folderFd)
+{
+    // File systems that cannot flush a folder (some FUSE drivers) say EINVAL: their
+    // names are as safe as they get.
+    return ::fsync(folderFd) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+bool syncFolderOf(const std::string& path)
+{
+    const fs::path p(path);
+    const std::string folder = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = syncFolder(fd);
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return synced;
 }
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes)

@@ -1,6 +1,5 @@
 #include "messages.h"
 
-
 #include <cstring>
 #include <initializer_list>
 #include <string_view>
@@ -48,6 +47,32 @@ std::string pictureTooLarge(long long width, long long height, int limit)
     const std::string side = std::to_string(limit);
     return joined({"The picture is too large (", std::to_string(width), " x ", std::to_string(height),
                    " pixels; at most ", side, " x ", side, " can be shown)"});
+}
+
+namespace {
+std::string megabytes(std::uint64_t bytes)
+{
+    return std::to_string((bytes + (std::uint64_t(1) << 20) - 1) >> 20);
+}
+} // namespace
+
+std::string pageNeedsTooMuchMemory(long long width, long long height, std::uint64_t bytes)
+{
+    return joined({"The picture needs more memory than a page may take (", std::to_string(width), " x ",
+                   std::to_string(height), " pixels, ", megabytes(bytes), " MB; at most ", megabytes(kPageMemoryBytes),
+                   " MB)"});
+}
+
+std::string outOfMemory(long long width, long long height)
+{
+    return joined({kNotEnoughMemory, " (", std::to_string(width), " x ", std::to_string(height),
+                   " pixels)"});
+}
+
+std::string fileTooLarge(std::uint64_t bytes, std::uint64_t limit)
+{
+    return joined({"The file is too large for a picture of its kind (", megabytes(bytes), " MB; at most ",
+                   megabytes(limit), " MB)"});
 }
 
 } // namespace raster::msg

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QRect>
@@ -27,5 +28,9 @@ QRect inkBounds(const QImage& sheet);
 // steps). Pixels at colour edges are left out, since drawing at another resolution
 // may blend them.
 int pixelsOffThePage(const QImage& sheet, const QImage& page, const QRect& placed);
+
+// A PDF of `pages` pages that all draw one shared content stream (a rectangle's
+// outline): a few dozen bytes a page.
+QByteArray sharedPagesPdf(int pages);
 
 } // namespace testing_support

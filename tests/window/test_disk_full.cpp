@@ -76,9 +76,11 @@ TEST(DiskFull, SavingIsReportedAndKeepsThePreviousFileAndLeavesNoTemporaryFile)
         const char* message; // the start of the only error box
     };
     // Room for the previous file but not a new copy beside it; no room for a new entry.
-    for (const Case& c : {Case{"no room for the bytes", "size=256k", false, "cat.bmp", "Stream write error."},
-                          Case{"no room for the bytes, new name", "size=256k", false, "dog", "Stream write error."},
-                          Case{"no room for an entry", "size=4m,nr_inodes=8", true, "cat.bmp", "Cannot create file \""}}) {
+    // Either way the box says that the disk is full, in the window's language.
+    constexpr const char* kFull = "На диске не осталось места: файл не записан.";
+    for (const Case& c : {Case{"no room for the bytes", "size=256k", false, "cat.bmp", kFull},
+                          Case{"no room for the bytes, new name", "size=256k", false, "dog", kFull},
+                          Case{"no room for an entry", "size=4m,nr_inodes=8", true, "cat.bmp", kFull}}) {
         SCOPED_TRACE(c.name);
         ProgramFolder folder;
         folder.addPage("cat.bmp", 200, 150); // about 90 KiB as a BMP

@@ -1,5 +1,8 @@
 #include "drawing.h"
 
+#include "raster/error.h"
+#include "raster/messages.h"
+
 #include <QPainter>
 
 namespace metafile {
@@ -64,6 +67,8 @@ void drawText(QPainter& p, const Item& item)
 QImage render(const Drawing& drawing)
 {
     QImage image(drawing.size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() && !drawing.size.isEmpty())
+        throw raster::Error(raster::msg::outOfMemory(drawing.size.width(), drawing.size.height()));
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
