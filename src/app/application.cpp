@@ -9,6 +9,7 @@ namespace {
 
 // Tool tips appear after the mouse has rested 500 ms on a control.
 class ToolTipTiming : public QProxyStyle {
+    Q_OBJECT
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
@@ -41,3 +42,5 @@ bool Application::notify(QObject* receiver, QEvent* event)
     }
     return false;
 }
+
+#include "application.moc"

@@ -9,6 +9,7 @@
 // ends that handler and is shown in an error box once the event has been delivered;
 // the program then goes on. Qt's own texts speak the user's language.
 class Application : public QApplication {
+    Q_OBJECT
 public:
     Application(int& argc, char** argv);
 

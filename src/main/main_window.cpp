@@ -19,6 +19,7 @@
 #include "ui/window_font.h"
 #include "window_texts.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -112,27 +113,18 @@ TfmMain::TfmMain(const ProgramFolders& folders)
 
 TfmMain::~TfmMain() = default;
 
-template <typename Dialog>
-void TfmMain::withDialogOpen(Dialog dialog)
+bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    ++dialogsOpen_;
-    const auto closed = [this] {
-        if (--dialogsOpen_ == 0 && waitingPages_) // once the handler has ended
-            QMetaObject::invokeMethod(this, [this] { ui::guarded([this] { showWaitingPages(); }); },
-                                      Qt::QueuedConnection);
-    };
-    try {
-        dialog();
-    } catch (...) {
-        closed();
-        throw;
-    }
-    closed();
+    // The last modal window has closed; the handler that opened it ends before the
+    // queued call runs.
+    if (event->type() == QEvent::WindowUnblocked && waitingPages_)
+        QMetaObject::invokeMethod(this, [this] { ui::guarded([this] { showWaitingPages(); }); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfmMain::showWaitingPages()
 {
-    if (dialogsOpen_ == 0 && waitingPages_)
+    if (!QApplication::activeModalWidget() && waitingPages_)
         showNewPages(*std::exchange(waitingPages_, nullptr));
 }
 
@@ -414,9 +406,11 @@ void TfmMain::FormDragDrop(const QStringList& files)
 
 void TfmMain::showNewPages(const importer::Outcome& outcome)
 {
-    if (dialogsOpen_ > 0) {
-        if (!waitingPages_)
+    if (QApplication::activeModalWidget()) {
+        if (!waitingPages_) {
             waitingPages_ = std::make_unique<importer::Outcome>();
+            window()->installEventFilter(this); // the window it is shown in hears the modal close
+        }
         waitingPages_->written << outcome.written;
         waitingPages_->failures << outcome.failures;
         return;
@@ -445,18 +439,19 @@ void TfmMain::showNewPages(const importer::Outcome& outcome)
 
 void TfmMain::btnSaveClick(QObject*)
 {
-    pages::Page* page = imgRuvaruzor->picture();
-    if (!page)
+    if (!imgRuvaruzor->picture())
         return; // nothing was ever shown: nothing to save
     if (!sdSaveFile)
         sdSaveFile = new SaveDialog(this);
     folders_.makeSaveFolder(); // installed: the pictures folder's Pimbola/, on the first save
     sdSaveFile->setDirectory(folders_.saveFolder());
     sdSaveFile->selectFile(lFileName->text());
-    withDialogOpen([&] {
-        if (sdSaveFile->exec() == QDialog::Accepted && !sdSaveFile->selectedFiles().isEmpty())
+    // The page is asked for again once the dialog's own event loop has ended, in which
+    // anything may have happened. New pages wait while it is open, so this is the page
+    // it was opened for.
+    if (sdSaveFile->exec() == QDialog::Accepted && !sdSaveFile->selectedFiles().isEmpty())
+        if (pages::Page* page = imgRuvaruzor->picture())
             page->save(sdSaveFile->selectedFiles().first().toStdString());
-    });
     giveBackFreedMemory();
 }
 
@@ -471,10 +466,8 @@ void TfmMain::actPrintExecute(QObject*)
     printer.setDocName(lFileName->text());
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false); // one page, always
-    withDialogOpen([&] {
-        if (dialog.exec() == QDialog::Accepted)
-            paper::printPicture(printer, picture);
-    });
+    if (dialog.exec() == QDialog::Accepted)
+        paper::printPicture(printer, picture);
 }
 
 TfmHelp& TfmMain::help()
@@ -489,5 +482,5 @@ TfmHelp& TfmMain::help()
 
 void TfmMain::btnHelpClick(QObject*)
 {
-    withDialogOpen([this] { help().showModal(); });
+    help().showModal();
 }

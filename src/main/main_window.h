@@ -25,6 +25,7 @@ struct Outcome;
 // The main window: the palette, the page view, the brush that stands in for the
 // cursor, and the buttons. Handlers are named after control and event.
 class TfmMain : public QWidget {
+    Q_OBJECT
 public:
     // Where the pages, voices and about text are and where saving starts.
     explicit TfmMain(const ProgramFolders& folders);
@@ -78,8 +79,9 @@ public:
     void FormDragDrop(const QStringList& files);
     // New pages join the page list; the first is shown unless the page on screen has
     // been coloured since it was shown, which then stays, and the window says so.
-    // Failures are raised. While a dialog of the window's own is open, the pages wait
-    // for it to close: the handler that opened it may hold the page shown.
+    // Failures are raised. While any modal window is open (a box, the save, print or
+    // about window), the pages wait until none is: the handler that opened it may
+    // still be running.
     void showNewPages(const importer::Outcome& outcome);
 
     // The twenty swatches in the order of their numbers.
@@ -100,20 +102,18 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void createControls();
     void placeControls();
     void connectHandlers();
-    // Runs a dialog's own event loop; new pages that arrive meanwhile wait for its end.
-    template <typename Dialog>
-    void withDialogOpen(Dialog dialog);
+    // New pages that arrived while a modal window was open, shown once none is.
     void showWaitingPages();
 
     ProgramFolders folders_;
     TfmHelp* help_ = nullptr;
     ui::WindowScale scale_;
     bool coloured_ = false;  // the page shown has been coloured since it was shown
-    int dialogsOpen_ = 0;
     std::unique_ptr<importer::Outcome> waitingPages_;
 };
