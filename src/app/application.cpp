@@ -30,6 +30,11 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
         installTranslator(qtTexts_.get());
 }
 
+bool Application::wantsFullScreen(const QStringList& arguments)
+{
+    return arguments.mid(1).contains(QLatin1String(kFullScreenOption));
+}
+
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     // The last line of defence: our handlers are guarded where they are connected, so

@@ -15,6 +15,10 @@ public:
 
     bool notify(QObject* receiver, QEvent* event) override;
 
+    // Whether the window is to open on the whole screen for a child (--full-screen).
+    static bool wantsFullScreen(const QStringList& arguments);
+    static constexpr const char* kFullScreenOption = "--full-screen";
+
 private:
     std::unique_ptr<QTranslator> qtTexts_;
 };

@@ -6,6 +6,7 @@
 #include "controls/file_name_label.h"
 #include "controls/picture_control.h"
 #include "controls/save_dialog.h"
+#include "exit_hold.h"
 #include "help/help_window.h"
 #include "import/outcome.h"
 #include "import_progress.h"
@@ -16,10 +17,12 @@
 #include "raster/error.h"
 #include "ui/error_box.h"
 #include "ui/screen_fit.h"
+#include "ui/screen_saver_hold.h"
 #include "ui/window_font.h"
 #include "window_texts.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -184,27 +187,29 @@ void TfmMain::createControls()
 void TfmMain::placeControls()
 {
     const ui::WindowScale& s = scale_;
-    setFixedSize(s.size({layout::kClientWidth, layout::kClientHeight}));
+    const QPoint o = origin_;
+    if (!forChild())
+        setFixedSize(s.size({layout::kClientWidth, layout::kClientHeight}));
     for (const layout::Swatch& row : layout::kSwatches) {
-        swatch(row.number)->move(s.point(row.left, row.top));
+        swatch(row.number)->move(s.point(row.left, row.top) + o);
         swatch(row.number)->setScale(s.factor());
     }
-    imgRuvaruzor->setGeometry(s.rect(layout::kPageView));
+    imgRuvaruzor->setGeometry(s.rect(layout::kPageView).translated(o));
     imgRuvaruzor->setScale(s.factor(), {layout::kPageView.width, layout::kPageView.height});
     lFileName->setFont(windowFont(s));
-    lFileName->place(s(layout::kFileNameRight), s(layout::kFileNameTop));
-    imgPointer->move(s.point(layout::kBrush.left, layout::kBrush.top));
+    lFileName->place(s(layout::kFileNameRight) + o.x(), s(layout::kFileNameTop) + o.y());
+    imgPointer->move(s.point(layout::kBrush.left, layout::kBrush.top) + o);
     imgPointer->setScale(s.factor());
     const std::pair<BitButton*, const layout::Button*> buttons[] = {
         {btnPrev, &layout::kPrev}, {btnNext, &layout::kNext}, {btnSave, &layout::kSave},
         {btnHelp, &layout::kHelp}, {btnExit, &layout::kExit},
     };
     for (auto [button, row] : buttons) {
-        button->setGeometry(s.rect(row->place));
+        button->setGeometry(s.rect(row->place).translated(o));
         button->setFont(windowFont(s, row->bold));
         button->setIconSize(s.size(assets::glyphSize(row->glyph)));
     }
-    cbSound->setGeometry(s.rect(layout::kSound));
+    cbSound->setGeometry(s.rect(layout::kSound).translated(o));
     cbSound->setFont(windowFont(s, true));
 }
 
@@ -214,6 +219,48 @@ void TfmMain::setScale(double factor)
     placeControls();
     if (help_)
         help_->setScale(factor);
+}
+
+void TfmMain::fillArea(QSize area)
+{
+    const QSize client(layout::kClientWidth, layout::kClientHeight);
+    const double factor = ui::fillFactor(area, client);
+    origin_ = ui::centredIn(QRect(QPoint(), area), ui::WindowScale(factor).size(client));
+    setScale(factor);
+}
+
+void TfmMain::showFullScreenForChild(std::chrono::milliseconds exitHold)
+{
+    exitHold_ = new ExitHold(btnExit, exitHold, this);
+    connect(exitHold_, &ExitHold::held, this, [this] {
+        leaving_ = true;
+        close();
+    });
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    fillArea(screen()->geometry().size()); // laid out before it shows; a resize lays it out anew
+    showFullScreen();
+    activateWindow();
+    btnNext->setFocus();
+    screenSaverHold_ = std::make_unique<ui::ScreenSaverHold>(QString::fromUtf8(window_texts::kScreenSaverReason));
+}
+
+void TfmMain::resizeEvent(QResizeEvent* event)
+{
+    // The window manager decides the full screen's size: the screen's, or, on a
+    // desktop that will not cover its panels, what they leave.
+    if (forChild() && event->size() != event->oldSize())
+        fillArea(event->size());
+    QWidget::resizeEvent(event);
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    if (forChild() && !leaving_) {
+        event->ignore(); // the window manager's close, Alt+F4: only a held Exit ends it
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TfmMain::connectHandlers()
@@ -287,6 +334,10 @@ void TfmMain::showCentred()
 
 void TfmMain::btnExitClick(QObject*)
 {
+    if (forChild()) {
+        exitHold_->showHint(); // a click, or the keyboard: Exit must be held with the mouse
+        return;
+    }
     close();
 }
 

@@ -8,9 +8,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 class BitButton;
+class ExitHold;
 class FileList;
 class FileNameLabel;
 class MediaPlayer;
@@ -20,6 +22,9 @@ class SaveDialog;
 class TfmHelp;
 namespace importer {
 struct Outcome;
+}
+namespace ui {
+class ScreenSaverHold;
 }
 
 // The main window: the palette, the page view, the brush that stands in for the
@@ -93,20 +98,37 @@ public:
     // down to fit and centred in the screen's free area.
     void showCentred();
 
+    // Shows the window on the whole screen for a child: as laid out, made as large as
+    // the screen allows and centred on it in the window's own colour, above the
+    // desktop's panels. Nothing leaves it by accident: the window manager's close,
+    // keys and a click on Exit do not; Exit held down for exitHold does. The screen
+    // saver is held off meanwhile.
+    void showFullScreenForChild(std::chrono::milliseconds exitHold = kExitHold);
+    static constexpr std::chrono::milliseconds kExitHold{2000}; // long for a child, short for a grown-up
+    bool forChild() const { return exitHold_ != nullptr; }
+    ExitHold* exitHold() const { return exitHold_; }
+
     // Shows everything at a scale (1: as laid out), the about window too. Colouring
     // stays on the page's own pixels at any scale.
     void setScale(double factor);
     double scale() const { return scale_.factor(); }
+    // Where the layout's top-left corner lies in the window: off the corner only on
+    // the full screen.
+    QPoint layoutOrigin() const { return origin_; }
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createControls();
     void placeControls();
+    // At the largest scale that fits the area, centred in it.
+    void fillArea(QSize area);
     void connectHandlers();
     // New pages that arrived while a modal window was open, shown once none is.
     void showWaitingPages();
@@ -114,6 +136,10 @@ private:
     ProgramFolders folders_;
     TfmHelp* help_ = nullptr;
     ui::WindowScale scale_;
+    QPoint origin_;
+    ExitHold* exitHold_ = nullptr; // on the child's full screen
+    std::unique_ptr<ui::ScreenSaverHold> screenSaverHold_;
+    bool leaving_ = false; // Exit has been held: the window may close
     bool coloured_ = false;  // the page shown has been coloured since it was shown
     std::unique_ptr<importer::Outcome> waitingPages_;
 };

@@ -11,4 +11,10 @@ inline constexpr const char* kCancel = "Отмена";
 inline constexpr const char* kPagesAdded =
     "Новые страницы готовы: %1. Они добавлены в книжку, а картинка, которую раскрашивают, осталась на экране.";
 
+// Shown to a grown-up who clicks Exit on the child's full screen.
+inline constexpr const char* kHoldToExit = "Чтобы выйти, нажмите «Exit» и держите 2 секунды.";
+
+// Why the screen saver is held off, as the desktop may show it.
+inline constexpr const char* kScreenSaverReason = "Ребёнок раскрашивает на весь экран";
+
 } // namespace window_texts
