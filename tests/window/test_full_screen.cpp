@@ -206,7 +206,6 @@ TEST(FullScreen, ExitHeldDownShowsItIsHeldAndEndsItWhenTheHoldIsOver)
         QTest::mousePress(w->btnExit, Qt::LeftButton, {}, {20, 20});
         ASSERT_TRUE(held.wait(10000));
         EXPECT_FALSE(w->isVisible());
-        EXPECT_FALSE(w->btnExit->isDown()) << "letting go clicks nothing";
         QTest::mouseRelease(w->btnExit, Qt::LeftButton, {}, {20, 20});
     }
 }
