@@ -44,17 +44,17 @@ ink_span() { # row
   convert "$work/shot.png" -crop "${SCREEN_W}x1+0+$1" -depth 8 txt:- |
     awk -F'[,:]' 'NR > 1 && $0 !~ /#EFEFEF/ { if (first == "") first = $1; last = $1 } END { print first, last }'
 }
+# Waits until a command succeeds; a generous limit, for a busy machine.
+wait_until() { for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done; return 1; }
+drawn() { [[ "$(pixel_at 123 43)" == "16,15,14" ]]; } # the black swatch shows where the scale puts it
 running() { kill -0 "$app_pid" 2>/dev/null && echo yes || echo no; }
 
 # The program's shown window other than the main one.
 other_window() { xdotool search --onlyvisible --pid "$app_pid" 2>/dev/null | grep -vx "$window" | head -n 1 || true; }
 wait_other_window() {
   other=
-  for _ in $(seq 50); do
-    other=$(other_window)
-    [[ -n "$other" ]] && break
-    sleep 0.1
-  done
+  shown() { other=$(other_window); [[ -n "$other" ]]; }
+  wait_until shown || true
   sleep 0.5
 }
 # Whether a window stands above the main window in the window manager's stacking.
@@ -73,11 +73,11 @@ hold_exit() { # seconds
 # A private session bus with the screen saver service on it.
 dbus-daemon --session --nofork --print-address=3 3>"$work/bus" &
 helpers+=($!)
-for _ in $(seq 50); do [[ -s "$work/bus" ]] && break; sleep 0.1; done
+wait_until test -s "$work/bus" || true
 export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus")
 "$screen_saver" >"$work/screen_saver.log" &
 helpers+=($!)
-for _ in $(seq 50); do grep -qx ready "$work/screen_saver.log" && break; sleep 0.1; done
+wait_until grep -qx ready "$work/screen_saver.log" || true
 expect "the screen saver service is on the bus" "$(head -n 1 "$work/screen_saver.log")" "ready"
 
 start_desktop() { # screen
@@ -89,10 +89,8 @@ start_desktop() { # screen
   desktop_helpers=($!)
   "$desktop" panel 40 &
   desktop_helpers+=($!)
-  for _ in $(seq 50); do
-    [[ $("$desktop" workarea | cut -d' ' -f4) == $((SCREEN_H - 40)) ]] && break
-    sleep 0.1
-  done
+  panel_up() { [[ $("$desktop" workarea | cut -d' ' -f4) == $((SCREEN_H - 40)) ]]; }
+  wait_until panel_up || true
 }
 stop_desktop() {
   local pid
@@ -104,13 +102,15 @@ start_full_screen() {
   ./pimbola --full-screen &
   app_pid=$!
   find_window
-  for _ in $(seq 50); do
+  covers() {
     read -r X Y WIDTH HEIGHT < <("$desktop" place "$window")
-    [[ "${WIDTH}x$HEIGHT" == "${SCREEN_W}x$SCREEN_H" ]] && break
-    sleep 0.1
-  done
+    [[ "$X,$Y ${WIDTH}x$HEIGHT" == "0,0 ${SCREEN_W}x$SCREEN_H" ]]
+  }
+  wait_until covers || true
   expect "the window covers the screen" "$X,$Y ${WIDTH}x$HEIGHT" "0,0 ${SCREEN_W}x$SCREEN_H"
-  sleep 0.5
+  brush_away
+  wait_until drawn || true
+  expect "the black swatch shows where the scale puts it" "$(pixel_at 123 43)" "16,15,14"
 }
 
 # The layout's width on screen, from the left edge of the swatches (at 8) to the right
@@ -156,12 +156,10 @@ exit_program
 
 echo "-- 1920x1080: the full screen"
 start_full_screen
-for _ in $(seq 50); do grep -q '^Inhibit ' "$work/screen_saver.log" && break; sleep 0.1; done
+wait_until grep -q '^Inhibit ' "$work/screen_saver.log" || true
 expect "the screen saver is held off" "$(grep -c '^Inhibit pimbola ' "$work/screen_saver.log")" "1"
-brush_away
 expect "the panel is covered: the window's own colour there" "$(pixel 5 $((SCREEN_H - 5)))" "$(pixel $(($(sx 0) - 20)) 5)"
 expect "left of the layout, the window's own colour" "$(pixel $(($(sx 0) - 20)) $((SCREEN_H / 2)))" "239,239,239"
-expect "the black swatch where the scale puts it" "$(pixel_at 123 43)" "16,15,14"
 check_scale
 colour_page
 import -window root "$work/full_screen.png"
@@ -175,7 +173,7 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 20 "$work/Save/full.bmp"
 sleep 0.5
 xdotool key Return
-for _ in $(seq 50); do [[ -s "$work/Save/full.bmp" ]] && break; sleep 0.1; done
+wait_until test -s "$work/Save/full.bmp" || true
 expect "the page saved from the full screen is the normal window's" \
   "$(cmp -s "$work/Save/normal.bmp" "$work/Save/full.bmp" && echo same)" "same"
 
@@ -184,7 +182,8 @@ wait_other_window
 expect "the about window stands above the full screen" "$(above_main "$other")" "yes"
 read -r hx hy _ < <("$desktop" place "$other")
 xdotool mousemove --sync $((hx + $(sy 698))) $((hy + $(sy 491))) click 1 # its Exit, at the same scale
-for _ in $(seq 50); do [[ -z "$(other_window)" ]] && break; sleep 0.1; done
+gone() { [[ -z "$(other_window)" ]]; }
+wait_until gone || true
 expect "the about window's Exit closes it" "$(other_window)" ""
 
 # The ways a child might leave by accident: none ends the program.
@@ -212,8 +211,6 @@ stop_desktop
 echo "-- 1366x768: the full screen"
 start_desktop 1366x768x24
 start_full_screen
-brush_away
-expect "the black swatch where the scale puts it" "$(pixel_at 123 43)" "16,15,14"
 check_scale
 colour_page
 leave_by_holding
