@@ -238,7 +238,10 @@ void TfmMain::showFullScreenForChild(std::chrono::milliseconds exitHold)
     });
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    fillArea(screen()->geometry().size()); // laid out before it shows; a resize lays it out anew
+    // Laid out and sized before it shows, so that the window is made at the screen's
+    // size; whatever the window manager then gives it is laid out anew.
+    setGeometry(screen()->geometry());
+    fillArea(size());
     showFullScreen();
     activateWindow();
     btnNext->setFocus();

@@ -216,13 +216,17 @@ TEST(DropOnMainWindow, ACancelOrClosingTheWindowEndsTheHelperAtOnce)
     EXPECT_EQ(w.lFileName->text(), QStringLiteral("kitten.bmp"));
     EXPECT_EQ(pagesIn(folder), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("kitten.bmp")}));
 
+    const auto threads = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}); };
+    const auto threadsBefore = threads();
     startDrop(w, {heavySvg(elsewhere, "tangle again.svg")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !testing_support::importHelpers().empty(); }, 20000));
     QTest::qWait(200);
+    EXPECT_GT(threads(), threadsBefore) << "the import runs on a thread of its own";
     clicked = std::chrono::steady_clock::now();
     program.main.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - clicked, 500ms);
     EXPECT_TRUE(testing_support::importHelpers().empty());
+    EXPECT_EQ(threads(), threadsBefore) << "the import's thread has been joined, not left running";
     EXPECT_EQ(pagesIn(folder), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("kitten.bmp")}));
 }
 
