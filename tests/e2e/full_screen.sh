@@ -4,7 +4,7 @@
 # too, with its layout scaled by the screen's height against the window's (1080 / 806)
 # and centred on the window's own colour; clicks colour the page as in the normal
 # window and the saved page is the normal window's byte for byte; the about window and
-# the save dialog open above it. The window manager's close, Alt+F4, Escape, Ctrl+Q
+# the save and print dialogs open above it. The window manager's close, Alt+F4, Escape, Ctrl+Q
 # and a click on Exit leave it running; Exit held for 1 s and let go does too; Exit
 # held for 2.5 s ends it with code 0. Meanwhile the screen saver is held off through
 # a service of the test's own on a private session bus, and let go at the end.
@@ -185,6 +185,13 @@ xdotool mousemove --sync $((hx + $(sy 698))) $((hy + $(sy 491))) click 1 # its E
 gone() { [[ -z "$(other_window)" ]]; }
 wait_until gone || true
 expect "the about window's Exit closes it" "$(other_window)" ""
+
+xdotool key ctrl+p # the print dialog
+wait_other_window
+expect "the print dialog stands above the full screen" "$(above_main "$other")" "yes"
+xdotool windowfocus --sync "$other" key Escape
+wait_until gone || true
+expect "the print dialog closes" "$(other_window)" ""
 
 # The ways a child might leave by accident: none ends the program.
 xdotool windowfocus --sync "$window" || true
