@@ -82,11 +82,11 @@ double ExitHold::progress() const
 
 bool ExitHold::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == button_) {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+    const bool press = event->type() == QEvent::MouseButtonPress, release = event->type() == QEvent::MouseButtonRelease;
+    if (watched == button_ && (press || release) && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (press)
             start();
-        else if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
+        else
             stop();
     }
     return QObject::eventFilter(watched, event);
