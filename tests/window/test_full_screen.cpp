@@ -181,6 +181,48 @@ TEST(FullScreen, NoKeyNorTheWindowsCloseNorAClickOnExitEndsIt)
     }
 }
 
+TEST(FullScreen, NoKeyWithAnyModifierEndsIt)
+{
+    // Every letter, digit and function key, alone and with the modifiers a desktop's
+    // shortcuts use; Ctrl+P, which opens the print dialog, is left out.
+    // (Return and Space press the focused button; on Exit they are in the table above.)
+    std::vector<Qt::Key> keys{Qt::Key_Escape, Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Home,
+                              Qt::Key_End,    Qt::Key_Left,      Qt::Key_Right};
+    for (int k = Qt::Key_A; k <= Qt::Key_Z; ++k)
+        keys.push_back(Qt::Key(k));
+    for (int k = Qt::Key_0; k <= Qt::Key_9; ++k)
+        keys.push_back(Qt::Key(k));
+    for (int k = Qt::Key_F1; k <= Qt::Key_F12; ++k)
+        keys.push_back(Qt::Key(k));
+    const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ControlModifier, Qt::AltModifier,
+                                               Qt::ControlModifier | Qt::ShiftModifier, Qt::MetaModifier,
+                                               Qt::ControlModifier | Qt::AltModifier};
+    ProgramFolder folder;
+    folder.addPage("a.bmp");
+    const auto w = childScreen(folder);
+    int ended = 0;
+    QTimer modal; // a key that opens a dialog would hold the test in its event loop
+    QObject::connect(&modal, &QTimer::timeout, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "a key opened " << dialog->metaObject()->className();
+            dialog->reject();
+        }
+    });
+    modal.start(10);
+    for (Qt::KeyboardModifiers m : modifiers)
+        for (Qt::Key k : keys) {
+            if (QKeySequence(m | k) == QKeySequence(QKeySequence::Print))
+                continue;
+            QTest::keyClick(w->windowHandle(), k, m);
+            if (!w->isVisible()) {
+                ADD_FAILURE() << QKeySequence(m | k).toString().toStdString() << " ended it";
+                ++ended;
+                w->show();
+            }
+        }
+    EXPECT_EQ(ended, 0);
+}
+
 TEST(FullScreen, ExitHeldDownShowsItIsHeldAndEndsItWhenTheHoldIsOver)
 {
     ProgramFolder folder;
