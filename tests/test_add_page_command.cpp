@@ -116,6 +116,8 @@ TEST_F(AddPageCommand, AnswersLikeACommandLineProgram)
     };
     const Case cases[] = {
         {{QStringLiteral("--help")}, 0, "--add-page", ""},
+        {{QStringLiteral("--help")}, 0, "--full-screen        Open the window on the whole screen", ""},
+        {{QStringLiteral("--full-screen"), QStringLiteral("--version")}, 0, "pimbola 1.0", ""},
         {{QStringLiteral("--version")}, 0, "pimbola 1.0", ""},
         {{QStringLiteral("--add-page")}, 1, "", "needs at least one FILE"},
         {{QStringLiteral("--add-page"), QStringLiteral("--colour-everything"), QStringLiteral("cat.png")}, 1, "",

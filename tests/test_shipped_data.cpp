@@ -269,8 +269,8 @@ TEST(ShippedAboutText, IsUtf8TextForParentsAsTheAboutWindowShowsIt)
     EXPECT_FALSE(shown.startsWith(QChar(0xFEFF))) << "a byte-order mark would show";
     EXPECT_TRUE(shown.startsWith(QStringLiteral("Pimbola"))) << "it names the program first";
     // It tells parents about the folders the program reads, how any picture becomes a
-    // page, and how pages get onto paper.
-    for (const char* word : {"Images", "Save", "--add-page", "PDF", "Ctrl+P", "--book"})
+    // page, how pages get onto paper, and the child's full screen.
+    for (const char* word : {"Images", "Save", "--add-page", "PDF", "Ctrl+P", "--book", "--full-screen"})
         EXPECT_TRUE(shown.contains(QString::fromLatin1(word))) << word;
     EXPECT_GT(shown.count(u'\n'), 10);
     EXPECT_TRUE(std::filesystem::is_directory(kData / "Save"));

@@ -121,6 +121,10 @@ int runCommandLine(int argc, char** argv)
         QStringLiteral("paper"), QStringLiteral("The book's paper: a4 or letter (default: the system's paper)."),
         QStringLiteral("a4|letter"));
     parser.addOption(paperOption);
+    parser.addOption(QCommandLineOption(
+        QStringLiteral("full-screen"),
+        QStringLiteral("Open the window on the whole screen for a child, made as large as the screen allows. Keys and "
+                       "the window's close do not end it, nor does a click on Exit: hold Exit down for 2 seconds.")));
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("With --add-page: a picture to add as a page. With --book: a page to "
                                                 "put in the book. Without options: pictures to open as new pages "

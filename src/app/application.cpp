@@ -9,6 +9,7 @@ namespace {
 
 // Tool tips appear after the mouse has rested 500 ms on a control.
 class ToolTipTiming : public QProxyStyle {
+    Q_OBJECT
 public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
@@ -29,6 +30,11 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv)
         installTranslator(qtTexts_.get());
 }
 
+bool Application::wantsFullScreen(const QStringList& arguments)
+{
+    return arguments.mid(1).contains(QLatin1String(kFullScreenOption));
+}
+
 bool Application::notify(QObject* receiver, QEvent* event)
 {
     // The last line of defence: our handlers are guarded where they are connected, so
@@ -41,3 +47,5 @@ bool Application::notify(QObject* receiver, QEvent* event)
     }
     return false;
 }
+
+#include "application.moc"

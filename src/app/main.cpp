@@ -12,7 +12,10 @@ int main(int argc, char** argv)
     Application app(argc, argv);
     fonts.wait();
     TfmMain mainWindow(ProgramFolders::choose()); // portable or installed; runs FormCreate
-    mainWindow.showCentred();
+    if (Application::wantsFullScreen(QCoreApplication::arguments()))
+        mainWindow.showFullScreenForChild();
+    else
+        mainWindow.showCentred();
     // Files the desktop opens with the program become pages as dropped ones do, once
     // the window is up.
     if (const QStringList files = filesToOpen(QCoreApplication::arguments(), argc, argv); !files.isEmpty())

@@ -137,10 +137,12 @@ void TfmHelp::showModal()
     ui::guarded([this] { FormShow(this); });
     if (!shownBefore_) {
         move(help_layout::kFirstLeft, help_layout::kFirstTop); // later: where the user left it
-        if (scale_.factor() < 1) {
+        const QWidget* main = parentWidget();
+        if (main && main->isFullScreen()) {
+            move(ui::centredIn(main->geometry(), size())); // over the child's full screen
+        } else if (scale_.factor() < 1) {
             // A screen too small for the windows as laid out: kept inside what the
             // panels leave free, with a frame like the main window's.
-            const QWidget* main = parentWidget();
             const QMargins frame = main ? ui::frameMargins(*main) : QMargins();
             move(ui::keptInside(screen()->availableGeometry(), QRect(pos(), size().grownBy(frame))));
         }

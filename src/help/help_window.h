@@ -12,6 +12,7 @@ class QTextEdit;
 // The about window: the program's title and version beside the text of readme.txt,
 // read anew at every showing.
 class TfmHelp : public QDialog {
+    Q_OBJECT
 public:
     TfmHelp(const ProgramFolders& folders, QWidget* mainWindow);
     // A portable program folder's readme.txt.

@@ -3,8 +3,6 @@
 #include "import/importer.h"
 #include "import/messages.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -14,11 +12,9 @@ namespace importer {
 // to the object only while it exists.
 struct BackgroundImport::Shared {
     std::mutex mutex;
-    std::condition_variable ended;
-    BackgroundImport* receiver; // null once the object is gone
+    BackgroundImport* receiver; // null once the object is going
     ImportJob* job = nullptr;   // while it runs
     bool cancelled = false;
-    bool done = false;
 
     // Runs call(receiver) on the receiver's thread, if there still is one.
     template <typename Call>
@@ -30,29 +26,24 @@ struct BackgroundImport::Shared {
     }
 };
 
-namespace {
-
-// How long closing the window waits for the import's thread, which only has to end
-// its helpers: a thread still opening a file on a share that no longer answers is
-// left to end on its own.
-constexpr auto kStopWait = std::chrono::milliseconds(300);
-
-} // namespace
-
 BackgroundImport::BackgroundImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders,
                                    QObject* parent, PageRange pages)
     : QObject(parent), shared_(std::make_shared<Shared>())
 {
     shared_->receiver = this;
-    std::thread(run, shared_, files, folder, otherPageFolders, pages).detach();
+    thread_ = std::thread(run, shared_, files, folder, otherPageFolders, pages);
 }
 
 BackgroundImport::~BackgroundImport()
 {
-    cancel();
-    std::unique_lock lock(shared_->mutex);
-    shared_->receiver = nullptr;
-    shared_->ended.wait_for(lock, kStopWait, [&] { return shared_->done; });
+    {
+        const std::lock_guard lock(shared_->mutex);
+        shared_->receiver = nullptr;
+        shared_->cancelled = true;
+        if (shared_->job)
+            shared_->job->cancel();
+    }
+    thread_.join();
 }
 
 void BackgroundImport::cancel()
@@ -67,8 +58,9 @@ void BackgroundImport::run(const std::shared_ptr<Shared>& shared, const QStringL
                            const QStringList& otherPageFolders, PageRange pages)
 {
     Outcome outcome;
+    std::unique_ptr<ImportJob> job; // outlives its place in `shared`, whatever is thrown
     try {
-        const std::unique_ptr<ImportJob> job = startImport(files, folder, otherPageFolders, 0, pages);
+        job = startImport(files, folder, otherPageFolders, 0, pages);
         {
             const std::lock_guard lock(shared->mutex);
             shared->job = job.get();
@@ -84,15 +76,14 @@ void BackgroundImport::run(const std::shared_ptr<Shared>& shared, const QStringL
             const int done = int(outcome.written.size() + outcome.failures.size());
             shared->post([=](BackgroundImport* to) { emit to->progressed(done, pages, step); });
         }
-        const std::lock_guard lock(shared->mutex);
-        shared->job = nullptr;
     } catch (const std::exception& e) {
         outcome.failures << msg::reasonOf(e);
     }
+    {
+        const std::lock_guard lock(shared->mutex);
+        shared->job = nullptr;
+    }
     shared->post([=](BackgroundImport* to) { emit to->finished(outcome); });
-    const std::lock_guard lock(shared->mutex);
-    shared->done = true;
-    shared->ended.notify_all();
 }
 
 } // namespace importer

@@ -7,18 +7,19 @@
 #include <QStringList>
 
 #include <memory>
+#include <thread>
 
 namespace importer {
 
 // An import run on a thread of its own, so that the window goes on drawing and
 // answering while helpers make pages and the thread writes them. Its signals arrive
-// on the thread that made it.
+// on the thread that made it. The object owns the thread and joins it when it goes.
 class BackgroundImport : public QObject {
     Q_OBJECT
 public:
     BackgroundImport(const QStringList& files, const QString& folder, const QStringList& otherPageFolders,
                      QObject* parent = nullptr, PageRange pages = {});
-    // Cancels, and waits a moment for the thread to end its helpers.
+    // Cancels, and waits for the thread, which only has to end its helpers.
     ~BackgroundImport() override;
 
     // Ends the helpers at once; pages already made stay. finished() follows.
@@ -38,6 +39,7 @@ private:
                     const QStringList& otherPageFolders, PageRange pages);
 
     std::shared_ptr<Shared> shared_;
+    std::thread thread_;
 };
 
 } // namespace importer

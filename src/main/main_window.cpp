@@ -6,6 +6,7 @@
 #include "controls/file_name_label.h"
 #include "controls/picture_control.h"
 #include "controls/save_dialog.h"
+#include "exit_hold.h"
 #include "folders/native_names.h"
 #include "help/help_window.h"
 #include "import/messages.h"
@@ -18,9 +19,12 @@
 #include "raster/error.h"
 #include "ui/error_box.h"
 #include "ui/screen_fit.h"
+#include "ui/screen_saver_hold.h"
 #include "ui/window_font.h"
 #include "window_texts.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCursor>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -115,27 +119,18 @@ TfmMain::TfmMain(const ProgramFolders& folders)
 
 TfmMain::~TfmMain() = default;
 
-template <typename Dialog>
-void TfmMain::withDialogOpen(Dialog dialog)
+bool TfmMain::eventFilter(QObject* watched, QEvent* event)
 {
-    ++dialogsOpen_;
-    const auto closed = [this] {
-        if (--dialogsOpen_ == 0 && waitingPages_) // once the handler has ended
-            QMetaObject::invokeMethod(this, [this] { ui::guarded([this] { showWaitingPages(); }); },
-                                      Qt::QueuedConnection);
-    };
-    try {
-        dialog();
-    } catch (...) {
-        closed();
-        throw;
-    }
-    closed();
+    // The last modal window has closed; the handler that opened it ends before the
+    // queued call runs.
+    if (event->type() == QEvent::WindowUnblocked && waitingPages_)
+        QMetaObject::invokeMethod(this, [this] { ui::guarded([this] { showWaitingPages(); }); }, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TfmMain::showWaitingPages()
 {
-    if (dialogsOpen_ == 0 && waitingPages_)
+    if (!QApplication::activeModalWidget() && waitingPages_)
         showNewPages(*std::exchange(waitingPages_, nullptr));
 }
 
@@ -195,27 +190,29 @@ void TfmMain::createControls()
 void TfmMain::placeControls()
 {
     const ui::WindowScale& s = scale_;
-    setFixedSize(s.size({layout::kClientWidth, layout::kClientHeight}));
+    const QPoint o = origin_;
+    if (!forChild())
+        setFixedSize(s.size({layout::kClientWidth, layout::kClientHeight}));
     for (const layout::Swatch& row : layout::kSwatches) {
-        swatch(row.number)->move(s.point(row.left, row.top));
+        swatch(row.number)->move(s.point(row.left, row.top) + o);
         swatch(row.number)->setScale(s.factor());
     }
-    imgRuvaruzor->setGeometry(s.rect(layout::kPageView));
+    imgRuvaruzor->setGeometry(s.rect(layout::kPageView).translated(o));
     imgRuvaruzor->setScale(s.factor(), {layout::kPageView.width, layout::kPageView.height});
     lFileName->setFont(windowFont(s));
-    lFileName->place(s(layout::kFileNameRight), s(layout::kFileNameTop));
-    imgPointer->move(s.point(layout::kBrush.left, layout::kBrush.top));
+    lFileName->place(s(layout::kFileNameRight) + o.x(), s(layout::kFileNameTop) + o.y());
+    imgPointer->move(s.point(layout::kBrush.left, layout::kBrush.top) + o);
     imgPointer->setScale(s.factor());
     const std::pair<BitButton*, const layout::Button*> buttons[] = {
         {btnPrev, &layout::kPrev}, {btnNext, &layout::kNext}, {btnSave, &layout::kSave},
         {btnHelp, &layout::kHelp}, {btnExit, &layout::kExit},
     };
     for (auto [button, row] : buttons) {
-        button->setGeometry(s.rect(row->place));
+        button->setGeometry(s.rect(row->place).translated(o));
         button->setFont(windowFont(s, row->bold));
         button->setIconSize(s.size(assets::glyphSize(row->glyph)));
     }
-    cbSound->setGeometry(s.rect(layout::kSound));
+    cbSound->setGeometry(s.rect(layout::kSound).translated(o));
     cbSound->setFont(windowFont(s, true));
 }
 
@@ -225,6 +222,51 @@ void TfmMain::setScale(double factor)
     placeControls();
     if (help_)
         help_->setScale(factor);
+}
+
+void TfmMain::fillArea(QSize area)
+{
+    const QSize client(layout::kClientWidth, layout::kClientHeight);
+    const double factor = ui::fillFactor(area, client);
+    origin_ = ui::centredIn(QRect(QPoint(), area), ui::WindowScale(factor).size(client));
+    setScale(factor);
+}
+
+void TfmMain::showFullScreenForChild(std::chrono::milliseconds exitHold)
+{
+    exitHold_ = new ExitHold(btnExit, exitHold, this);
+    connect(exitHold_, &ExitHold::held, this, [this] {
+        leaving_ = true;
+        close();
+    });
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Laid out and sized before it shows, so that the window is made at the screen's
+    // size; whatever the window manager then gives it is laid out anew.
+    setGeometry(screen()->geometry());
+    fillArea(size());
+    showFullScreen();
+    activateWindow();
+    btnNext->setFocus();
+    screenSaverHold_ = std::make_unique<ui::ScreenSaverHold>(QString::fromUtf8(window_texts::kScreenSaverReason));
+}
+
+void TfmMain::resizeEvent(QResizeEvent* event)
+{
+    // The window manager decides the full screen's size: the screen's, or, on a
+    // desktop that will not cover its panels, what they leave.
+    if (forChild() && event->size() != event->oldSize())
+        fillArea(event->size());
+    QWidget::resizeEvent(event);
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    if (forChild() && !leaving_) {
+        event->ignore(); // the window manager's close, Alt+F4: only a held Exit ends it
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 void TfmMain::connectHandlers()
@@ -298,6 +340,10 @@ void TfmMain::showCentred()
 
 void TfmMain::btnExitClick(QObject*)
 {
+    if (forChild()) {
+        exitHold_->showHint(); // a click, or the keyboard: Exit must be held with the mouse
+        return;
+    }
     close();
 }
 
@@ -415,11 +461,13 @@ void TfmMain::FormDragDrop(const QStringList& files)
                        [this](const importer::Outcome& outcome) { ui::guarded([&] { showNewPages(outcome); }); });
 }
 
-void TfmMain::showNewPages(const importer::Outcome& outcome)
+void TfmMain::showNewPages(importer::Outcome outcome)
 {
-    if (dialogsOpen_ > 0) {
-        if (!waitingPages_)
+    if (QApplication::activeModalWidget()) {
+        if (!waitingPages_) {
             waitingPages_ = std::make_unique<importer::Outcome>();
+            window()->installEventFilter(this); // the window it is shown in hears the modal close
+        }
         waitingPages_->written << outcome.written;
         waitingPages_->failures << outcome.failures;
         waitingPages_->leftOut << outcome.leftOut;
@@ -449,18 +497,14 @@ void TfmMain::showNewPages(const importer::Outcome& outcome)
         throw raster::Error(outcome.failures.join(u'\n').toStdString());
 }
 
-void TfmMain::offerTheRest(const importer::PagesLeftOut& file)
+void TfmMain::offerTheRest(importer::PagesLeftOut file)
 {
-    bool more = false;
-    withDialogOpen([&] {
-        QMessageBox box(QMessageBox::Question, ui::applicationTitle(),
-                        QString::fromUtf8(window_texts::kMorePages)
-                            .arg(QFileInfo(file.file).fileName(), QString::number(file.pages), QString::number(file.made)),
-                        QMessageBox::Yes | QMessageBox::No, this);
-        box.setDefaultButton(QMessageBox::No); // a disk is not filled unasked
-        more = box.exec() == QMessageBox::Yes;
-    });
-    if (more)
+    QMessageBox box(QMessageBox::Question, ui::applicationTitle(),
+                    QString::fromUtf8(window_texts::kMorePages)
+                        .arg(QFileInfo(file.file).fileName(), QString::number(file.pages), QString::number(file.made)),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No); // a disk is not filled unasked
+    if (box.exec() == QMessageBox::Yes)
         new ImportProgress({file.file}, folders_, this,
                            [this](const importer::Outcome& outcome) { ui::guarded([&] { showNewPages(outcome); }); },
                            {file.made, file.pages - file.made});
@@ -468,18 +512,19 @@ void TfmMain::offerTheRest(const importer::PagesLeftOut& file)
 
 void TfmMain::btnSaveClick(QObject*)
 {
-    pages::Page* page = imgRuvaruzor->picture();
-    if (!page)
+    if (!imgRuvaruzor->picture())
         return; // nothing was ever shown: nothing to save
     if (!sdSaveFile)
         sdSaveFile = new SaveDialog(this);
     folders_.makeSaveFolder(); // installed: the pictures folder's Pimbola/, on the first save
     sdSaveFile->setDirectory(folders_.saveFolder());
     sdSaveFile->selectFile(lFileName->text());
-    withDialogOpen([&] {
-        if (sdSaveFile->exec() == QDialog::Accepted && !sdSaveFile->selectedFiles().isEmpty())
+    // The page is asked for again once the dialog's own event loop has ended, in which
+    // anything may have happened. New pages wait while it is open, so this is the page
+    // it was opened for.
+    if (sdSaveFile->exec() == QDialog::Accepted && !sdSaveFile->selectedFiles().isEmpty())
+        if (pages::Page* page = imgRuvaruzor->picture())
             page->save(sdSaveFile->selectedFiles().first().toStdString());
-    });
     giveBackFreedMemory();
 }
 
@@ -494,10 +539,8 @@ void TfmMain::actPrintExecute(QObject*)
     printer.setDocName(lFileName->text());
     QPrintDialog dialog(&printer, this);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false); // one page, always
-    withDialogOpen([&] {
-        if (dialog.exec() == QDialog::Accepted)
-            paper::printPicture(printer, picture);
-    });
+    if (dialog.exec() == QDialog::Accepted)
+        paper::printPicture(printer, picture);
 }
 
 TfmHelp& TfmMain::help()
@@ -512,5 +555,5 @@ TfmHelp& TfmMain::help()
 
 void TfmMain::btnHelpClick(QObject*)
 {
-    withDialogOpen([this] { help().showModal(); });
+    help().showModal();
 }

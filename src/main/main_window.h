@@ -8,9 +8,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <chrono>
 #include <memory>
 
 class BitButton;
+class ExitHold;
 class FileList;
 class FileNameLabel;
 class MediaPlayer;
@@ -22,10 +24,14 @@ namespace importer {
 struct Outcome;
 struct PagesLeftOut;
 }
+namespace ui {
+class ScreenSaverHold;
+}
 
 // The main window: the palette, the page view, the brush that stands in for the
 // cursor, and the buttons. Handlers are named after control and event.
 class TfmMain : public QWidget {
+    Q_OBJECT
 public:
     // Where the pages, voices and about text are and where saving starts.
     explicit TfmMain(const ProgramFolders& folders);
@@ -79,11 +85,12 @@ public:
     void FormDragDrop(const QStringList& files);
     // New pages join the page list; the first is shown unless the page on screen has
     // been coloured since it was shown, which then stays, and the window says so.
-    // Failures are raised. While a dialog of the window's own is open, the pages wait
-    // for it to close: the handler that opened it may hold the page shown.
-    void showNewPages(const importer::Outcome& outcome);
+    // Failures are raised. While any modal window is open (a box, the save, print or
+    // about window), the pages wait until none is: the handler that opened it may
+    // still be running.
+    void showNewPages(importer::Outcome outcome); // a copy: its message boxes run nested event loops
     // Asks whether the pages of a file beyond those made are wanted, and makes them.
-    void offerTheRest(const importer::PagesLeftOut& file);
+    void offerTheRest(importer::PagesLeftOut file);
 
     // The twenty swatches in the order of their numbers.
     PictureControl* swatch(int number) const;
@@ -94,29 +101,48 @@ public:
     // down to fit and centred in the screen's free area.
     void showCentred();
 
+    // Shows the window on the whole screen for a child: as laid out, made as large as
+    // the screen allows and centred on it in the window's own colour, above the
+    // desktop's panels. Nothing leaves it by accident: the window manager's close,
+    // keys and a click on Exit do not; Exit held down for exitHold does. The screen
+    // saver is held off meanwhile.
+    void showFullScreenForChild(std::chrono::milliseconds exitHold = kExitHold);
+    static constexpr std::chrono::milliseconds kExitHold{2000}; // long for a child, short for a grown-up
+    bool forChild() const { return exitHold_ != nullptr; }
+    ExitHold* exitHold() const { return exitHold_; }
+
     // Shows everything at a scale (1: as laid out), the about window too. Colouring
     // stays on the page's own pixels at any scale.
     void setScale(double factor);
     double scale() const { return scale_.factor(); }
+    // Where the layout's top-left corner lies in the window: off the corner only on
+    // the full screen.
+    QPoint layoutOrigin() const { return origin_; }
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createControls();
     void placeControls();
+    // At the largest scale that fits the area, centred in it.
+    void fillArea(QSize area);
     void connectHandlers();
-    // Runs a dialog's own event loop; new pages that arrive meanwhile wait for its end.
-    template <typename Dialog>
-    void withDialogOpen(Dialog dialog);
+    // New pages that arrived while a modal window was open, shown once none is.
     void showWaitingPages();
 
     ProgramFolders folders_;
     TfmHelp* help_ = nullptr;
     ui::WindowScale scale_;
+    QPoint origin_;
+    ExitHold* exitHold_ = nullptr; // on the child's full screen
+    std::unique_ptr<ui::ScreenSaverHold> screenSaverHold_;
+    bool leaving_ = false; // Exit has been held: the window may close
     bool coloured_ = false;  // the page shown has been coloured since it was shown
-    int dialogsOpen_ = 0;
     std::unique_ptr<importer::Outcome> waitingPages_;
 };

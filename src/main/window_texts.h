@@ -15,4 +15,10 @@ inline constexpr const char* kPagesAdded =
 inline constexpr const char* kMorePages =
     "В файле «%1» страниц: %2. Готовы первые %3. Сделать страницы и из остальных?";
 
+// Shown to a grown-up who clicks Exit on the child's full screen.
+inline constexpr const char* kHoldToExit = "Чтобы выйти, нажмите «Exit» и держите 2 секунды.";
+
+// Why the screen saver is held off, as the desktop may show it.
+inline constexpr const char* kScreenSaverReason = "Ребёнок раскрашивает на весь экран";
+
 } // namespace window_texts

@@ -42,6 +42,12 @@ double fitFactor(QSize available, QSize client, QMargins frame)
     return std::clamp(std::min(across, down), kSmallestFactor, 1.0);
 }
 
+double fillFactor(QSize area, QSize client)
+{
+    const double across = double(area.width()) / client.width(), down = double(area.height()) / client.height();
+    return std::max(std::min(across, down), kSmallestFactor);
+}
+
 QPoint centredIn(const QRect& area, QSize outer)
 {
     return {area.left() + std::max(0, (area.width() - outer.width()) / 2),

@@ -44,6 +44,9 @@ private:
 // gets the smallest factor that still leaves the window usable.
 double fitFactor(QSize available, QSize client, QMargins frame);
 inline constexpr double kSmallestFactor = 0.25;
+// The largest factor, above 1 too, at which a window of the client size fills the
+// area one way and fits the other: a full screen with no frame.
+double fillFactor(QSize area, QSize client);
 
 // Where a window's frame goes to stand centred in the area: never above or left of it.
 QPoint centredIn(const QRect& area, QSize outer);

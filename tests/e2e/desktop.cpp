@@ -7,6 +7,9 @@
 //                          "LEFT RIGHT TOP BOTTOM" ("0 0 0 0" without one)
 //   desktop place WINDOW   where a window's client area lies on the screen: "X Y WIDTH
 //                          HEIGHT" (xdotool adds the offset in the frame once more)
+//   desktop close WINDOW   asks the window manager to close a window, as its close
+//                          button does (_NET_CLOSE_WINDOW)
+//   desktop stacking       the managed windows from bottom to top, one a line
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -30,6 +33,21 @@ std::vector<long> cardinals(Window window, const char* name)
     std::vector<long> values;
     if (XGetWindowProperty(display, window, atom(name), 0, 64, False, XA_CARDINAL, &type, &format, &count, &after,
                            &data) == Success && type == XA_CARDINAL && format == 32)
+        values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data)
+        XFree(data);
+    return values;
+}
+
+std::vector<long> windows(Window window, const char* name)
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display, window, atom(name), 0, 1024, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success && type == XA_WINDOW && format == 32)
         values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
     if (data)
         XFree(data);
@@ -94,6 +112,23 @@ int main(int argc, char** argv)
         std::printf("%d %d %d %d\n", x, y, a.width, a.height);
         return 0;
     }
-    std::fprintf(stderr, "usage: %s panel HEIGHT | workarea | frame WINDOW | place WINDOW\n", argv[0]);
+    if (argc == 3 && std::strcmp(argv[1], "close") == 0) {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = Window(std::strtoul(argv[2], nullptr, 0));
+        e.xclient.message_type = atom("_NET_CLOSE_WINDOW");
+        e.xclient.format = 32;
+        e.xclient.data.l[1] = 2; // from a pager or the like: the user's own request
+        XSendEvent(display, RootWindow(display, screen), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+        XFlush(display);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "stacking") == 0) {
+        for (long window : windows(RootWindow(display, screen), "_NET_CLIENT_LIST_STACKING"))
+            std::printf("%ld\n", window);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: %s panel HEIGHT | workarea | frame WINDOW | place WINDOW | close WINDOW | stacking\n",
+                 argv[0]);
     return 2;
 }

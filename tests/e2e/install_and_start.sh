@@ -18,8 +18,9 @@ for f in bin/pimbola share/pimbola/readme.txt share/pimbola/Voices/red.wav \
   expect "installed $f" "$([[ -f "$prefix/$f" ]] && echo yes)" "yes"
 done
 expect "no program folder under share" "$(ls "$prefix/share/pimbola")" "$(printf 'Images\nVoices\nreadme.txt')"
-expect "the desktop entry starts the executable with the files opened" \
-  "$(grep '^Exec=' "$prefix/share/applications/org.pimbola.Pimbola.desktop")" "Exec=$prefix/bin/pimbola %F"
+expect "the desktop entry starts the executable with the files opened, and on the whole screen" \
+  "$(grep '^Exec=' "$prefix/share/applications/org.pimbola.Pimbola.desktop" | paste -sd' ')" \
+  "Exec=$prefix/bin/pimbola %F Exec=$prefix/bin/pimbola --full-screen"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/org.pimbola.Pimbola.desktop"
   echo "ok: the desktop entry validates"

@@ -85,8 +85,9 @@ for f in /usr/bin/pimbola /usr/share/pimbola/readme.txt /usr/share/pimbola/Voice
          "/usr/share/pimbola/Images/01 house.bmp" /usr/share/man/man1/pimbola.1.gz; do
   expect "installed $f" "$([[ -f "$f" ]] && echo yes)" "yes"
 done
-expect "the desktop entry starts /usr/bin/pimbola with the files opened" \
-  "$(grep '^Exec=' /usr/share/applications/org.pimbola.Pimbola.desktop)" "Exec=/usr/bin/pimbola %F"
+expect "the desktop entry starts /usr/bin/pimbola with the files opened, and on the whole screen" \
+  "$(grep '^Exec=' /usr/share/applications/org.pimbola.Pimbola.desktop | paste -sd' ')" \
+  "Exec=/usr/bin/pimbola %F Exec=/usr/bin/pimbola --full-screen"
 # "Open with Pimbola": the desktop's database of programs by file type lists it.
 for type in image/png image/jpeg image/svg+xml application/pdf; do
   expect "the desktop database offers Pimbola for $type" \

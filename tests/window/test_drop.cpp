@@ -9,9 +9,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -214,13 +216,17 @@ TEST(DropOnMainWindow, ACancelOrClosingTheWindowEndsTheHelperAtOnce)
     EXPECT_EQ(w.lFileName->text(), QStringLiteral("kitten.bmp"));
     EXPECT_EQ(pagesIn(folder), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("kitten.bmp")}));
 
+    const auto threads = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/task"), {}); };
+    const auto threadsBefore = threads();
     startDrop(w, {heavySvg(elsewhere, "tangle again.svg")});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !testing_support::importHelpers().empty(); }, 20000));
     QTest::qWait(200);
+    EXPECT_GT(threads(), threadsBefore) << "the import runs on a thread of its own";
     clicked = std::chrono::steady_clock::now();
     program.main.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - clicked, 500ms);
     EXPECT_TRUE(testing_support::importHelpers().empty());
+    EXPECT_EQ(threads(), threadsBefore) << "the import's thread has been joined, not left running";
     EXPECT_EQ(pagesIn(folder), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("kitten.bmp")}));
 }
 
@@ -273,6 +279,73 @@ TEST(DropOnMainWindow, PagesMadeWhileTheSaveDialogIsOpenWaitForItToClose)
     EXPECT_EQ(testing_support::readFile(folder / "Save/kept.bmp"), testing_support::readFile(folder / "Images/a.bmp"))
         << "the page the dialog was opened for";
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.lFileName->text() == QStringLiteral("kitten.bmp"); }, 5000));
+}
+
+// Pages made while any modal window is open wait until none is, whichever kind it
+// is and whatever opened it: the page shown and the name under it stay together.
+TEST(DropOnMainWindow, PagesMadeWhileAnyModalWindowIsOpenWaitForItToClose)
+{
+    struct Case {
+        const char* kind;
+        std::function<void(TfmMain&, ProgramFolder&)> open; // returns once the window has closed
+        std::function<bool(QWidget*)> isIt;
+    };
+    const auto isBox = [](QWidget* m) { return qobject_cast<QMessageBox*>(m) != nullptr; };
+    const Case cases[] = {
+        {"the box for a listed page that has gone",
+         [](TfmMain& w, ProgramFolder& folder) {
+             std::filesystem::remove(folder / "Images/b.bmp");
+             QTest::mouseClick(w.btnNext, Qt::LeftButton);
+         },
+         isBox},
+        {"the error box for a page that cannot be read",
+         [](TfmMain& w, ProgramFolder& folder) {
+             folder.addBytes("Images/b.bmp", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'a', 'g', 'e'});
+             QTest::mouseClick(w.btnNext, Qt::LeftButton);
+         },
+         isBox},
+        {"the save dialog", [](TfmMain& w, ProgramFolder&) { QTest::mouseClick(w.btnSave, Qt::LeftButton); },
+         [](QWidget* m) { return qobject_cast<QFileDialog*>(m) != nullptr; }},
+        {"the about window", [](TfmMain& w, ProgramFolder&) { QTest::mouseClick(w.btnHelp, Qt::LeftButton); },
+         [](QWidget* m) { return qobject_cast<TfmHelp*>(m) != nullptr; }},
+        {"the print dialog",
+         [](TfmMain& w, ProgramFolder&) { QTest::keyClick(w.windowHandle(), Qt::Key_P, Qt::ControlModifier); },
+         [](QWidget* m) { return qobject_cast<QPrintDialog*>(m) != nullptr; }},
+    };
+    testing_support::TempDir elsewhere;
+    const QString kitten = ringPicture(elsewhere, "kitten.png");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        ProgramFolder folder;
+        folder.addPage("a.bmp", 40, 30);
+        folder.addPage("b.bmp", 40, 30);
+        Program program(folder);
+        TfmMain& w = *program.main;
+        bool seen = false;
+        QString nameWhileOpen, pageWhileOpen;
+        QTimer whileOpen;
+        QObject::connect(&whileOpen, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !c.isIt(modal))
+                return;
+            whileOpen.stop();
+            seen = true;
+            const QString before = w.lFileName->text();
+            startDrop(w, {kitten});
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !importing(w); }, 60000));
+            QTest::qWait(50);
+            nameWhileOpen = w.lFileName->text();
+            EXPECT_EQ(nameWhileOpen, before) << "the name under the page changed while the window was open";
+            qobject_cast<QDialog*>(modal)->reject();
+        });
+        whileOpen.start(10);
+        c.open(w, folder);
+        ASSERT_TRUE(seen);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.lFileName->text() == QStringLiteral("kitten.bmp"); }, 5000))
+            << w.lFileName->text().toStdString();
+        EXPECT_EQ(w.fileslist->item(w.PageIndex), QStringLiteral("kitten.bmp")) << "the name is the page's";
+        EXPECT_NE(w.imgRuvaruzor->picture()->size(), QSize(40, 30)) << "the page shown is the new one";
+    }
 }
 
 } // namespace

@@ -136,7 +136,7 @@ TEST(ScaledWindow, AClickColoursTheAreaShownUnderThePointer)
     // page is drawn smoothly) belong to no one area.
     ProgramFolder folder;
     raster::writeBmpFile(bandedPage({1, 2, 3, 4, 5, 6, 8, 2}, 12), (folder / "Images/bands.bmp").string());
-    for (double factor : {0.7, 0.83}) {
+    for (double factor : {0.7, 0.83, 1080.0 / 806}) { // smaller screens, and a full screen
         SCOPED_TRACE(factor);
         Program program(folder);
         TfmMain& w = *program.main;
