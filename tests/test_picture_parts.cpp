@@ -8,6 +8,8 @@
 #include "support/ink_drawings.h"
 #include "support/line_drawing.h"
 #include "support/paths.h"
+#include "support/photo_scenes.h"
+#include "support/photographed_sheets.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -73,11 +75,21 @@ TEST(PictureParts, EachPictureOfTheGalleryIsTakenForItsKind)
     rows.push_back({"a line drawing filled with colours",
                     testing_support::spoiltPicture({.width = 1000, .lineWidth = 4, .colours = true, .jpegQuality = 80}),
                     PictureKind::Colour});
+    // A drawing photographed with the paper filling the frame is a drawing, never a photo.
+    for (const InkDrawing& drawing : testing_support::inkDrawings())
+        rows.push_back({drawing.name.toStdString() + ", photographed",
+                        testing_support::photographedDrawing(drawing, {.onTable = false}).image,
+                        drawing.silhouette.isEmpty() ? PictureKind::Drawing : PictureKind::Silhouette});
+    for (const testing_support::PhotoScene& scene : testing_support::photoScenes()) {
+        const cv::Mat& bgr = scene.bgr;
+        rows.push_back({scene.name, QImage(bgr.data, bgr.cols, bgr.rows, int(bgr.step), QImage::Format_BGR888).copy(),
+                        PictureKind::Photo});
+    }
     for (const ColourScene& scene : testing_support::colourScenes()) {
-        if (scene.photo)
-            continue; // a photo is told apart by its own rule
         // One solid black shape with nothing else drawn is a silhouette, in colour or not.
-        const PictureKind kind = scene.name == QStringLiteral("a large black silhouette") ? PictureKind::Silhouette : PictureKind::Colour;
+        const PictureKind kind = scene.photo ? PictureKind::Photo
+                                 : scene.name == QStringLiteral("a large black silhouette") ? PictureKind::Silhouette
+                                                                                           : PictureKind::Colour;
         rows.push_back({scene.name.toStdString(), testing_support::colourPicture(scene, 1200), kind});
         if (!scene.transparent)
             rows.push_back({scene.name.toStdString() + ", small JPEG", testing_support::colourPicture(scene, 500, 50), kind});
