@@ -5,7 +5,7 @@
 #include "folders/native_names.h"
 #include "folders/program_folders.h"
 #include "import/importer.h"
-#include "import/messages.h"
+#include "messages/messages.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -168,7 +168,7 @@ int runCommandLine(int argc, char** argv)
             std::fprintf(stderr, "%s: cannot import %s\n", qPrintable(program), qPrintable(failure));
         for (const importer::PagesLeftOut& file : step.leftOut)
             std::fprintf(stderr, "%s: %s: %s\n", qPrintable(program), qPrintable(file.file),
-                         qPrintable(importer::msg::text(importer::msg::kPagesLeftOut)
+                         qPrintable(msg::text(msg::kPagesLeftOut)
                                         .arg(QString::number(file.pages), QString::number(file.made))));
         failed = failed || !step.failures.isEmpty() || !step.leftOut.isEmpty();
         pagesLeftOut = pagesLeftOut || !step.leftOut.isEmpty();

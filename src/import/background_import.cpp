@@ -1,7 +1,7 @@
 #include "background_import.h"
 
 #include "import/importer.h"
-#include "import/messages.h"
+#include "messages/messages.h"
 
 #include <mutex>
 #include <thread>

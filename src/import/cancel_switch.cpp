@@ -1,6 +1,6 @@
 #include "cancel_switch.h"
 
-#include "messages.h"
+#include "messages/messages.h"
 #include "raster/error.h"
 
 #include <algorithm>

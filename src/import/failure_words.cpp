@@ -1,6 +1,6 @@
 #include "failure_words.h"
 
-#include "messages.h"
+#include "messages/messages.h"
 
 #include <csignal>
 

@@ -4,7 +4,7 @@
 #include "helper_location.h"
 #include "import_tuning.h"
 #include "lineart/line_art.h"
-#include "messages.h"
+#include "messages/messages.h"
 #include "page_names.h"
 #include "raster/bmp_codec.h"
 #include "raster/error.h"

@@ -1,6 +1,6 @@
 #include "helper_location.h"
 
-#include "messages.h"
+#include "messages/messages.h"
 #include "raster/error.h"
 
 #include <QCoreApplication>

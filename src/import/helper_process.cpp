@@ -1,7 +1,7 @@
 #include "helper_process.h"
 
 #include "helper_protocol.h"
-#include "messages.h"
+#include "messages/messages.h"
 #include "raster/error.h"
 
 #include <QFile>

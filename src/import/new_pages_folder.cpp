@@ -1,7 +1,7 @@
 #include "new_pages_folder.h"
 
 #include "folders/native_names.h"
-#include "messages.h"
+#include "messages/messages.h"
 #include "raster/error.h"
 #include "raster/file_io.h"
 

@@ -2,7 +2,7 @@
 
 #include "folders/native_names.h"
 
-#include "messages.h"
+#include "messages/messages.h"
 #include "pdf_signature.h"
 
 #include <QFile>

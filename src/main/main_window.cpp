@@ -9,7 +9,7 @@
 #include "exit_hold.h"
 #include "folders/native_names.h"
 #include "help/help_window.h"
-#include "import/messages.h"
+#include "messages/messages.h"
 #include "import/outcome.h"
 #include "import_progress.h"
 #include "layout.h"
@@ -104,7 +104,7 @@ TfmMain::TfmMain(const QString& programFolder)
 TfmMain::TfmMain(const ProgramFolders& folders)
     : folders_(folders)
 {
-    importer::msg::speakTheWindowsLanguage(); // what an import tells the window, it tells in the window's words
+    msg::speakTheWindowsLanguage(); // what an import tells the window, it tells in the window's words
     setWindowTitle(QString::fromUtf8(layout::kCaption));
     setWindowIcon(assets::programIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint

@@ -1,6 +1,6 @@
 #include "book.h"
 
-#include "messages.h"
+#include "messages/messages.h"
 #include "pages/page.h"
 #include "folders/native_names.h"
 #include "raster/error.h"

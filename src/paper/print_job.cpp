@@ -1,6 +1,6 @@
 #include "print_job.h"
 
-#include "messages.h"
+#include "messages/messages.h"
 #include "raster/error.h"
 #include "sheet.h"
 

@@ -6,16 +6,20 @@
 
 #include <exception>
 
-// Every reason the import gives, in one table, in English for the command line and in
-// the window's own language (Russian, like its captions) for the window: each failure
-// reads "FILE: reason", or the reason alone when nothing at all can be imported. %1,
-// %2 are filled in order. Only these texts reach the user: never a decoder's own.
-namespace importer::msg {
+// Every message of the import and of putting pages on paper, in one table, in English
+// for the command line and in the window's own language (Russian, like its captions)
+// for the window. %1, %2 are filled in order. Only these texts reach the user: never a
+// decoder's or a library's own. (The picture layers, which know nothing of Qt, keep
+// theirs in raster/messages.h.)
+namespace msg {
 
 struct Text {
     const char* english;
     const char* windows; // the window's language
 };
+
+// ---- The import: each failure reads "FILE: reason", or the reason alone when nothing
+// at all can be imported.
 
 inline constexpr Text kIsAFolder{"it is a folder", "это папка"};
 inline constexpr Text kNotAFile{"it is not a file with a picture in it (a device, a pipe or a socket)",
@@ -63,7 +67,18 @@ inline constexpr Text kDiskNearlyFull{
 inline constexpr Text kHelperMissing{"%1 is missing", "нет файла %1"};
 inline constexpr Text kNoImport{"Pictures cannot be made into pages: %1", "Картинки нельзя сделать страницами: %1"};
 
-// From now on, for the rest of the process, the import speaks the window's language.
+// ---- Pages on paper: the book and printing.
+
+inline constexpr Text kNoPages{"there are no pages to put in the book", "в книжку нечего положить: страниц нет"};
+inline constexpr Text kPageUnreadable{"%1: %2", "%1: %2"};
+inline constexpr Text kCannotWriteBook{"cannot write %1: %2", "не удаётся записать %1: %2"};
+inline constexpr Text kCannotPrintToFile{"Cannot print: the file %1 cannot be written",
+                                         "Напечатать нельзя: файл %1 не удаётся записать"};
+inline constexpr Text kPrinterUnreachable{"Cannot print: the printer %1 cannot be reached",
+                                          "Напечатать нельзя: принтер %1 не отвечает"};
+inline constexpr Text kPrintingRefused{"Cannot print: %1", "Напечатать нельзя: %1"};
+
+// From now on, for the rest of the process, these messages are in the window's language.
 // The window says so before its first import; the command line never does.
 void speakTheWindowsLanguage();
 bool speaksTheWindowsLanguage();
@@ -79,4 +94,4 @@ inline QString reasonOf(const std::exception& e)
     return dynamic_cast<const raster::Error*>(&e) ? QString::fromUtf8(e.what()) : text(kFailed);
 }
 
-} // namespace importer::msg
+} // namespace msg

@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-namespace importer::msg {
+namespace msg {
 
 namespace {
 std::atomic<bool> windowsLanguage = false; // set once, read from the import's threads
@@ -18,4 +18,4 @@ bool speaksTheWindowsLanguage()
     return windowsLanguage;
 }
 
-} // namespace importer::msg
+} // namespace msg
