@@ -1,5 +1,6 @@
 // One picture file cannot fill the disk, and any file name can be imported: the
 // program as a command, pimbola --add-page.
+#include "support/line_drawing.h"
 #include "support/pdf_sheets.h"
 #include "support/program_command.h"
 
@@ -7,7 +8,6 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -84,12 +84,7 @@ TEST_F(PageLimits, AnImportStopsWhileTheDiskStillHasItsMargin)
 
 TEST_F(PageLimits, AFileNamedInAnotherCodePageIsImportedUnderItsOwnName)
 {
-    QImage picture(400, 300, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter p(&picture);
-    p.setPen(QPen(Qt::black, 3));
-    p.drawEllipse(QPointF(200, 150), 100, 80);
-    p.end();
+    const QImage picture = testing_support::spoiltPicture({.width = 400, .lineWidth = 3});
     QByteArray png;
     {
         QBuffer buffer(&png);

@@ -24,35 +24,26 @@ Display* display;
 
 Atom atom(const char* name) { return XInternAtom(display, name, False); }
 
-std::vector<long> cardinals(Window window, const char* name)
+// A property of 32-bit items of `type`, at most `most` of them; none where it is missing.
+std::vector<long> longs(Window window, const char* name, Atom type, long most)
 {
-    Atom type;
+    Atom actual;
     int format;
     unsigned long count, after;
     unsigned char* data = nullptr;
     std::vector<long> values;
-    if (XGetWindowProperty(display, window, atom(name), 0, 64, False, XA_CARDINAL, &type, &format, &count, &after,
-                           &data) == Success && type == XA_CARDINAL && format == 32)
+    if (XGetWindowProperty(display, window, atom(name), 0, most, False, type, &actual, &format, &count, &after, &data) ==
+            Success &&
+        actual == type && format == 32)
         values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
     if (data)
         XFree(data);
     return values;
 }
 
-std::vector<long> windows(Window window, const char* name)
-{
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    std::vector<long> values;
-    if (XGetWindowProperty(display, window, atom(name), 0, 1024, False, XA_WINDOW, &type, &format, &count, &after,
-                           &data) == Success && type == XA_WINDOW && format == 32)
-        values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
-    if (data)
-        XFree(data);
-    return values;
-}
+std::vector<long> cardinals(Window window, const char* name) { return longs(window, name, XA_CARDINAL, 64); }
+
+std::vector<long> windows(Window window, const char* name) { return longs(window, name, XA_WINDOW, 1024); }
 
 int panel(int height)
 {

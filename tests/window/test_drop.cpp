@@ -53,21 +53,6 @@ void dropFiles(TfmMain& w, const QStringList& paths)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !importing(w); }, 120000));
 }
 
-// A soft-edged ring on grey paper, 500 × 400: its middle is one closed area.
-QString ringPicture(const testing_support::TempDir& dir, const std::string& name)
-{
-    QImage image(500, 400, QImage::Format_RGB32);
-    image.fill(QColor(215, 215, 210));
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(30, 30, 30), 4));
-    p.drawEllipse(QPointF(250, 200), 150, 120);
-    p.end();
-    const QString path = QString::fromStdString((dir.path() / name).string());
-    EXPECT_TRUE(image.save(path));
-    return path;
-}
-
 // A PDF of that many pages, each the ring above.
 QString ringBook(const testing_support::TempDir& dir, const std::string& name, int pages)
 {

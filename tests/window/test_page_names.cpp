@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QMimeData>
-#include <QPainter>
 #include <gtest/gtest.h>
 
 using namespace window_testing;
@@ -90,14 +89,8 @@ TEST(PageNames, APictureNamedInWindows1251IsDroppedAndBecomesAPageOfThatName)
 {
     ProgramFolder folder;
     testing_support::TempDir elsewhere;
-    QImage picture(400, 300, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter p(&picture);
-    p.setPen(QPen(Qt::black, 4));
-    p.drawEllipse(QPointF(200, 150), 120, 90);
-    p.end();
     const std::string cp1251 = "\xea\xee\xf2.png"; // "кот.png"
-    ASSERT_TRUE(picture.save(QString::fromStdString(elsewhere.path().string()) + "/picture.png"));
+    ringPicture(elsewhere, "picture.png");
     fs::rename(elsewhere.path() / "picture.png", elsewhere.path() / cp1251);
 
     Program program(folder);

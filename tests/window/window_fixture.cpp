@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
+#include <gtest/gtest.h>
 
 namespace window_testing {
 
@@ -22,6 +24,20 @@ ProgramFolder::ProgramFolder()
 QString ProgramFolder::path() const
 {
     return QString::fromStdString(dir_.path().string()) + u'/';
+}
+
+QString ringPicture(const testing_support::TempDir& dir, const std::string& name)
+{
+    QImage image(500, 400, QImage::Format_RGB32);
+    image.fill(QColor(215, 215, 210));
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(30, 30, 30), 4));
+    p.drawEllipse(QPointF(250, 200), 150, 120);
+    p.end();
+    const QString path = QString::fromStdString((dir.path() / name).string());
+    EXPECT_TRUE(image.save(path));
+    return path;
 }
 
 raster::Bitmap framedPage(int width, int height)

@@ -43,6 +43,10 @@ private:
 
 raster::Bitmap framedPage(int width, int height);
 
+// A soft-edged ring on grey paper, 500 × 400, saved as `name` in `dir`: its middle is
+// one closed area.
+QString ringPicture(const testing_support::TempDir& dir, const std::string& name);
+
 // The main window as start-up makes it, shown, with its about window.
 struct Program {
     explicit Program(const ProgramFolder& folder);
