@@ -95,7 +95,8 @@ CellRun runInCell(int landlockVersion, const QString& picture)
             break;
         reader.append(bytes, std::size_t(n));
         while (std::optional<protocol::Message> message = reader.next())
-            run.messages.push_back(std::move(*message));
+            if (message->kind != protocol::Kind::Progress) // a heartbeat: still at work
+                run.messages.push_back(std::move(*message));
     }
     EXPECT_FALSE(reader.broken());
     run.ending = helper.end(5000);
