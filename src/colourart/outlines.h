@@ -30,13 +30,27 @@ cv::Mat strokesInside(const cv::Mat& lines, const cv::Mat& labels);
 // must be long.
 cv::Mat thinParts(const cv::Mat& lab);
 
-// The outlines drawn in a dark colour (L* below 40) round a shape, as thick as a felt
-// pen's line or thinner: dark brown round a muffin, dark grey round a car, dark green
-// round an apple. 255, else 0. Such a band is one black line of the page, not an area
-// between two lines. A dark part that is thick anywhere is an area, one that goes
-// round nothing (a stripe, a stroke) is left to the rest, and a black one stays black
-// as it is (solidBlack).
+// The lines drawn in a dark colour (L* below 40), as thick as a felt pen's line or
+// thinner: dark brown round a muffin or a horse, dark grey round a car, a dark green
+// stroke. 255, else 0. Such a band is one black line of the page, not an area between
+// two lines. Where a dark line runs into a thick dark part (an outline into a horse's
+// mane), the thick part is an area of its own and the line stops at its rim; black
+// parts stay black as they are (solidBlack).
 cv::Mat darkOutlines(const cv::Mat& lab);
+
+// The areas of a colour picture that are bands: thin throughout (no point further than
+// about five pixels from their border) and in a colour of their own, not a blend of the
+// areas on either side as an anti-aliased edge is. A rope drawn in greys, an outline in
+// a dark or a mid colour, a strut against the sky. 255, else 0. Each becomes one line of
+// the page, as wide as the band: outlined on both sides it would be two lines with a
+// sliver between. A thin area lying mostly between bands (the light middle of a rope)
+// is part of them.
+cv::Mat bands(const cv::Mat& labels, int count, const cv::Mat& lab);
+
+// Fills the white parts of a page's ink (1 ink) that are slivers: no pixel of them
+// further than about two pixels from the ink, a white run between two lines that no
+// child could colour (where a black line and the border of an area ran side by side).
+void fillSlivers(lineart::Plane& ink);
 
 // The page's ink: the solid black, and a line two pixels wide (one on either side)
 // wherever two areas meet, so that every area is closed against the fill.

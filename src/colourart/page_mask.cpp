@@ -86,9 +86,11 @@ lineart::Plane colourPage(lineart::Plane& lines, const cv::Mat& smooth, const cv
         cv::Mat kept = solidBlack(black, largestBlack);
         cv::bitwise_or(kept, strokesInside(maskOf(lines) > 0, regions.labels), kept);
         cv::bitwise_or(kept, drawnLines, kept);
+        cv::bitwise_or(kept, bands(regions.labels, regions.count, lab), kept);
         ink = outlinedAreas(regions.labels, kept);
         lineart::removeSpecks(ink, lineart::kSpeckArea);
         lineart::fillPinholes(ink, lineart::kSpeckArea);
+        fillSlivers(ink);
         const double share = inkShare(ink);
         if (share > kMostInk) {
             settings.most = std::max(2, regions.count / 3);
