@@ -148,6 +148,7 @@ cv::Mat darkOutlines(const cv::Mat& lab)
     constexpr int kWidest = 21;               // pixels: a dark part this thick is an area
     constexpr int kRim = 5;                   // pixels: a thick part's anti-aliased rim and rounded corners
     constexpr int kShortest = 30;             // pixels along a line's longer side: shorter bits are crumbs
+    constexpr int kGap = 5;                   // pixels: the widest break in a line that is closed
     constexpr float kUneven = 5;              // L*, root mean square about its mean
     cv::Mat dark(lab.size(), CV_8U);
     for (int y = 0; y < lab.rows; ++y) {
@@ -192,6 +193,8 @@ cv::Mat darkOutlines(const cv::Mat& lab)
                 out[x] = 0;
         }
     }
+    // A JPEG's blocks break such a line into dashes: joined again, the line is whole.
+    cv::morphologyEx(lines, lines, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_ELLIPSE, {kGap, kGap}));
     return lines;
 }
 
