@@ -148,8 +148,9 @@ cv::Mat darkOutlines(const cv::Mat& lab)
     constexpr int kWidest = 21;               // pixels: a dark part this thick is an area
     constexpr int kRim = 5;                   // pixels: a thick part's anti-aliased rim and rounded corners
     constexpr int kShortest = 30;             // pixels along a line's longer side: shorter bits are crumbs
-    constexpr int kGap = 5;                   // pixels: the widest break in a line that is closed
-    constexpr float kUneven = 5;              // L*, root mean square about its mean
+    constexpr float kUneven = 8;              // L*, root mean square about its mean
+    constexpr int kAround = 3;                // pixels: how far out what lies along a line is looked at
+    constexpr float kContrast = 20;           // L*: how much lighter that is on average
     cv::Mat dark(lab.size(), CV_8U);
     for (int y = 0; y < lab.rows; ++y) {
         const cv::Vec3b* in = lab.ptr<cv::Vec3b>(y);
@@ -163,38 +164,55 @@ cv::Mat darkOutlines(const cv::Mat& lab)
     cv::Mat lines = dark & ~thick & ~blackPixels(lab, 25);
     dropParts(lines, [](const int* part) { return std::max(part[cv::CC_STAT_WIDTH], part[cv::CC_STAT_HEIGHT]) < kShortest; });
     // A line drawn in one colour is evenly dark along its core, its anti-aliased edges
-    // aside; dark fur or feathers in a photo are not. (Its hue is no guide: a JPEG
-    // smears colour across a line as thin as this.)
-    cv::Mat parts, core;
+    // aside, and plainly darker than what lies along it; dark fur or feathers in a photo
+    // are neither. (Its hue is no guide: a JPEG smears colour across a line this thin.)
+    cv::Mat parts, core, around;
     const int n = cv::connectedComponents(lines, parts, 8, CV_32S);
     cv::erode(lines, core, cv::Mat());
-    std::vector<float> sum(std::size_t(n), 0), square(std::size_t(n), 0);
-    std::vector<int> size(std::size_t(n), 0);
+    parts.convertTo(around, CV_32F); // exact for any count of parts a page holds
+    cv::dilate(around, around, cv::getStructuringElement(cv::MORPH_RECT, {2 * kAround + 1, 2 * kAround + 1}));
+    struct Part {
+        float sum = 0, square = 0, aroundSum = 0;
+        int size = 0, aroundSize = 0;
+    };
+    std::vector<Part> stats(static_cast<std::size_t>(n));
     for (int y = 0; y < lab.rows; ++y) {
         const int* part = parts.ptr<int>(y);
+        const float* near = around.ptr<float>(y);
         const cv::Vec3b* in = lab.ptr<cv::Vec3b>(y);
         const std::uint8_t* inner = core.ptr<std::uint8_t>(y);
         for (int x = 0; x < lab.cols; ++x) {
-            if (!inner[x])
-                continue;
             const float l = unpackLab(in[x])[0];
-            sum[std::size_t(part[x])] += l;
-            square[std::size_t(part[x])] += l * l;
-            ++size[std::size_t(part[x])];
+            if (inner[x]) {
+                Part& p = stats[std::size_t(part[x])];
+                p.sum += l;
+                p.square += l * l;
+                ++p.size;
+            } else if (part[x] == 0 && near[x] > 0) {
+                Part& p = stats[std::size_t(near[x])];
+                p.aroundSum += l;
+                ++p.aroundSize;
+            }
         }
+    }
+    std::vector<char> drawn(std::size_t(n), 0);
+    for (std::size_t i = 1; i < stats.size(); ++i) {
+        const Part& p = stats[i];
+        if (p.size == 0 || p.aroundSize == 0) {
+            drawn[i] = p.size == 0; // too thin for a core: judged by its darkness alone
+            continue;
+        }
+        const float mean = p.sum / float(p.size);
+        drawn[i] = p.square / float(p.size) - mean * mean <= kUneven * kUneven &&
+                   p.aroundSum / float(p.aroundSize) - mean >= kContrast;
     }
     for (int y = 0; y < lab.rows; ++y) {
         const int* part = parts.ptr<int>(y);
         std::uint8_t* out = lines.ptr<std::uint8_t>(y);
-        for (int x = 0; x < lab.cols; ++x) {
-            const std::size_t i = std::size_t(part[x]);
-            const float mean = sum[i] / float(std::max(1, size[i]));
-            if (i > 0 && size[i] > 0 && square[i] / float(size[i]) - mean * mean > kUneven * kUneven)
+        for (int x = 0; x < lab.cols; ++x)
+            if (!drawn[std::size_t(part[x])])
                 out[x] = 0;
-        }
     }
-    // A JPEG's blocks break such a line into dashes: joined again, the line is whole.
-    cv::morphologyEx(lines, lines, cv::MORPH_CLOSE, cv::getStructuringElement(cv::MORPH_ELLIPSE, {kGap, kGap}));
     return lines;
 }
 
@@ -204,6 +222,7 @@ cv::Mat bands(const cv::Mat& labels, int count, const cv::Mat& lab)
     constexpr float kOwnColour = 0.5f; // of its difference to the closer side: how far off the blend of its sides
     constexpr float kApart = 12;       // L*a*b*: a band differs from each side at least this much
     constexpr int kBetween = 6;        // tenths of its border along bands: the middle of a band
+    constexpr int kTwoSides = 8;       // tenths of its border along its two main sides; a patch of a photo has many
     constexpr float kUneven = 8;       // L*a*b*, root mean square about its mean: fur or grass in a photo is no band
     const std::size_t n = std::size_t(count);
     cv::Mat inside(labels.size(), CV_8U);
@@ -270,8 +289,9 @@ cv::Mat bands(const cv::Mat& labels, int count, const cv::Mat& lab)
             continue;
         // The two sides it borders longest; a band round a shape has the same on both.
         std::pair<int, int> first{-1, 0}, second{-1, 0};
+        int border = 0;
         for (const auto& [other, length] : sides[l])
-            if (length > first.second) {
+            if (border += length; length > first.second) {
                 second = first;
                 first = {other, length};
             } else if (length > second.second) {
@@ -283,7 +303,7 @@ cv::Mat bands(const cv::Mat& labels, int count, const cv::Mat& lab)
         const float t = ab.dot(ab) > 0 ? std::clamp((c - a).dot(ab) / ab.dot(ab), 0.0f, 1.0f) : 0.0f;
         const float offBlend = float(cv::norm(c - (a + t * ab)));
         const float closer = std::min(float(cv::norm(c - a)), float(cv::norm(c - b)));
-        band[l] = closer >= kApart && offBlend >= kOwnColour * closer;
+        band[l] = closer >= kApart && offBlend >= kOwnColour * closer && (first.second + second.second) * 10 >= border * kTwoSides;
     }
     for (std::size_t l = 0; l < n; ++l) {
         if (band[l] || sides[l].empty() || !even[l])
@@ -326,6 +346,16 @@ void fillSlivers(lineart::Plane& ink)
             if (part[x] > 0 && deepest[std::size_t(part[x])] <= kWidest)
                 out[x] = 1;
     }
+}
+
+void closeAlong(lineart::Plane& ink, const cv::Mat& lines)
+{
+    constexpr int kGap = 5; // pixels: the widest gap closed, and how far from the lines
+    cv::Mat mask(ink.height, ink.width, CV_8U, ink.pixels.data()), closed, near;
+    const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, {kGap, kGap});
+    cv::morphologyEx(mask, closed, cv::MORPH_CLOSE, disc);
+    cv::dilate(lines, near, disc);
+    closed.copyTo(mask, near);
 }
 
 lineart::Plane outlinedAreas(const cv::Mat& labels, const cv::Mat& black)

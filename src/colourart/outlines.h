@@ -52,6 +52,11 @@ cv::Mat bands(const cv::Mat& labels, int count, const cv::Mat& lab);
 // child could colour (where a black line and the border of an area ran side by side).
 void fillSlivers(lineart::Plane& ink);
 
+// Closes the gaps of up to four pixels between `lines` (255, else 0) and the rest of a
+// page's ink (1 ink): where the light, anti-aliased edge of a line drawn in a colour was
+// left out of it, a white run would lie between it and the border of the area beside it.
+void closeAlong(lineart::Plane& ink, const cv::Mat& lines);
+
 // The page's ink: the solid black, and a line two pixels wide (one on either side)
 // wherever two areas meet, so that every area is closed against the fill.
 lineart::Plane outlinedAreas(const cv::Mat& labels, const cv::Mat& black);

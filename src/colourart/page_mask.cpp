@@ -90,6 +90,7 @@ lineart::Plane colourPage(lineart::Plane& lines, const cv::Mat& smooth, const cv
         ink = outlinedAreas(regions.labels, kept);
         lineart::removeSpecks(ink, lineart::kSpeckArea);
         lineart::fillPinholes(ink, lineart::kSpeckArea);
+        closeAlong(ink, drawnLines);
         fillSlivers(ink);
         const double share = inkShare(ink);
         if (share > kMostInk) {
