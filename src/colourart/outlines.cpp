@@ -103,6 +103,7 @@ cv::Mat strokesInside(const cv::Mat& lines, const cv::Mat& labels)
 cv::Mat thinParts(const cv::Mat& lab)
 {
     constexpr float kApart = 20, kAlike = 10; // colour differences: to each side, and between the sides
+    constexpr float kOffBlend = 0.5f; // of its difference to the closer side: how far off a blend of two sides
     constexpr int kFarthest = 4;  // how far out the sides are looked for: parts up to about 6 pixels wide
     constexpr int kShortest = 30; // pixels along a part's longer side
     constexpr int kSteps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
@@ -116,6 +117,13 @@ cv::Mat thinParts(const cv::Mat& lab)
     auto apart = [](const cv::Vec3f& a, const cv::Vec3f& b, float by) {
         const cv::Vec3f d = a - b;
         return d.dot(d) > by * by;
+    };
+    // Whether c lies near the line from a to b, as an anti-aliased edge between them does.
+    auto blend = [](const cv::Vec3f& c, const cv::Vec3f& a, const cv::Vec3f& b) {
+        const cv::Vec3f ab = b - a, ac = c - a;
+        const float t = std::clamp(ac.dot(ab) / ab.dot(ab), 0.0f, 1.0f);
+        const cv::Vec3f off = ac - t * ab;
+        return off.dot(off) < kOffBlend * kOffBlend * std::min(ac.dot(ac), (c - b).dot(c - b));
     };
     cv::Mat thin(lab.size(), CV_8U, cv::Scalar(0));
     for (int y = kFarthest; y < h - kFarthest; ++y)
@@ -133,7 +141,7 @@ cv::Mat thinParts(const cv::Mat& lab)
                     continue;
                 for (int k = 2; k <= kFarthest && !found; ++k) {
                     const cv::Vec3f &l = at(-k * across[0], -k * across[1]), &r = at(k * across[0], k * across[1]);
-                    found = apart(c, l, kApart) && apart(c, r, kApart) && !apart(l, r, kAlike);
+                    found = apart(c, l, kApart) && apart(c, r, kApart) && (!apart(l, r, kAlike) || !blend(c, l, r));
                 }
             }
             thin.at<std::uint8_t>(y, x) = found ? 255 : 0;
@@ -221,7 +229,6 @@ cv::Mat bands(const cv::Mat& labels, int count, const cv::Mat& lab)
     constexpr float kHalfWidest = 5;  // pixels from the band's border to its middle
     constexpr float kOwnColour = 0.5f; // of its difference to the closer side: how far off the blend of its sides
     constexpr float kApart = 12;       // L*a*b*: a band differs from each side at least this much
-    constexpr int kBetween = 6;        // tenths of its border along bands: the middle of a band
     constexpr int kTwoSides = 8;       // tenths of its border along its two main sides; a patch of a photo has many
     constexpr float kUneven = 8;       // L*a*b*, root mean square about its mean: fur or grass in a photo is no band
     const std::size_t n = std::size_t(count);
@@ -305,16 +312,6 @@ cv::Mat bands(const cv::Mat& labels, int count, const cv::Mat& lab)
         const float closer = std::min(float(cv::norm(c - a)), float(cv::norm(c - b)));
         band[l] = closer >= kApart && offBlend >= kOwnColour * closer && (first.second + second.second) * 10 >= border * kTwoSides;
     }
-    for (std::size_t l = 0; l < n; ++l) {
-        if (band[l] || sides[l].empty() || !even[l])
-            continue;
-        int along = 0, all = 0;
-        for (const auto& [other, length] : sides[l]) {
-            all += length;
-            along += band[std::size_t(other)] ? length : 0;
-        }
-        band[l] = along * 10 >= all * kBetween;
-    }
     cv::Mat out(labels.size(), CV_8U);
     for (int y = 0; y < labels.rows; ++y) {
         const int* row = labels.ptr<int>(y);
@@ -339,6 +336,13 @@ void fillSlivers(lineart::Plane& ink)
         for (int x = 0; x < parts.cols; ++x)
             deepest[std::size_t(part[x])] = std::max(deepest[std::size_t(part[x])], d[x]);
     }
+    // White along the page's edge is paper round the picture, not a run between lines.
+    for (int y = 0; y < parts.rows; ++y)
+        for (const int x : {0, parts.cols - 1})
+            deepest[std::size_t(parts.at<int>(y, x))] = kWidest + 1;
+    for (int x = 0; x < parts.cols; ++x)
+        for (const int y : {0, parts.rows - 1})
+            deepest[std::size_t(parts.at<int>(y, x))] = kWidest + 1;
     for (int y = 0; y < parts.rows; ++y) {
         const int* part = parts.ptr<int>(y);
         std::uint8_t* out = ink.row(y);

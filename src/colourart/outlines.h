@@ -23,8 +23,9 @@ cv::Mat solidBlack(const cv::Mat& black, int largest);
 cv::Mat strokesInside(const cv::Mat& lines, const cv::Mat& labels);
 
 // The parts of a colour picture (packed L*a*b*) only a few pixels wide whose colour
-// stands apart from the same colour on both sides of them: a plane's struts or a
-// wheel's leg against the sky. 255, else 0. Too narrow to be areas of their own, and
+// stands apart from the colours on both sides of them, the same colour or two that it
+// is no blend of: a plane's struts or a wheel's leg against the sky, a rope, an outline
+// between a fill and the paper. 255, else 0. Too narrow to be areas of their own, and
 // lost to their neighbours when areas are joined, each becomes a line of the page, so
 // that the areas on either side of it stay apart. Dots and crumbs are left out: a part
 // must be long.
@@ -39,17 +40,17 @@ cv::Mat thinParts(const cv::Mat& lab);
 cv::Mat darkOutlines(const cv::Mat& lab);
 
 // The areas of a colour picture that are bands: thin throughout (no point further than
-// about five pixels from their border) and in a colour of their own, not a blend of the
-// areas on either side as an anti-aliased edge is. A rope drawn in greys, an outline in
-// a dark or a mid colour, a strut against the sky. 255, else 0. Each becomes one line of
-// the page, as wide as the band: outlined on both sides it would be two lines with a
-// sliver between. A thin area lying mostly between bands (the light middle of a rope)
-// is part of them.
+// about five pixels from their border), of one even colour, running between two sides
+// (a patch of a photo borders many areas), and in a colour of their own, not a blend of
+// those sides as an anti-aliased edge is. A rope drawn in greys, an outline in a dark or
+// a mid colour, a strut against the sky. 255, else 0. Each becomes one line of the page,
+// as wide as the band: outlined on both sides it would be two lines with a sliver between.
 cv::Mat bands(const cv::Mat& labels, int count, const cv::Mat& lab);
 
 // Fills the white parts of a page's ink (1 ink) that are slivers: no pixel of them
 // further than about two pixels from the ink, a white run between two lines that no
 // child could colour (where a black line and the border of an area ran side by side).
+// White along the page's edge is paper, and stays.
 void fillSlivers(lineart::Plane& ink);
 
 // Closes the gaps of up to four pixels between `lines` (255, else 0) and the rest of a
