@@ -70,7 +70,9 @@ bool isDrawing(lineart::Plane& lines, const cv::Mat& lab, const cv::Mat& gradien
 
 // Areas of similar colour, outlined, with black kept black. A photo can come out too
 // busy or too plain for these settings: then once more, joining more or splitting more.
-lineart::Plane colourPage(lineart::Plane& lines, const cv::Mat& smooth, const cv::Mat& lab, const cv::Mat& gradient, float grow)
+// `edges` is the gradient before the mean shift, which turns a soft gradient into steps.
+lineart::Plane colourPage(lineart::Plane& lines, const cv::Mat& smooth, const cv::Mat& lab, const cv::Mat& gradient,
+                          const cv::Mat& edges, float grow)
 {
     const double page = double(smooth.cols) * smooth.rows;
     RegionSettings settings;
@@ -82,7 +84,7 @@ lineart::Plane colourPage(lineart::Plane& lines, const cv::Mat& smooth, const cv
     cv::bitwise_or(drawnLines, darkOutlines(lab), drawnLines);
     lineart::Plane ink;
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const Regions regions = colourRegions(smooth, lab, gradient, settings);
+        const Regions regions = colourRegions(smooth, lab, gradient, edges, settings);
         cv::Mat kept = solidBlack(black, largestBlack);
         cv::bitwise_or(kept, strokesInside(maskOf(lines) > 0, regions.labels), kept);
         cv::bitwise_or(kept, drawnLines, kept);
@@ -120,7 +122,8 @@ lineart::Plane pageMask(const std::uint32_t* argb, int width, int height, std::s
     // A drawing keeps its lines and its black; only a silhouette becomes its outline. A
     // page that would still be a blot is left to the colour path, which outlines blots.
     const cv::Mat edgesLab = labOf(smoothed(picture));
-    if (isDrawing(lines, edgesLab, colourGradient(edgesLab, grow))) {
+    const cv::Mat edges = colourGradient(edgesLab, grow);
+    if (isDrawing(lines, edgesLab, edges)) {
         if (isSilhouette(lines))
             lines = outlinedSilhouette(lines);
         if (inkShare(lines) <= kMostInk)
@@ -128,7 +131,7 @@ lineart::Plane pageMask(const std::uint32_t* argb, int width, int height, std::s
     }
     const cv::Mat flat = flattened(picture);
     const cv::Mat lab = labOf(flat);
-    return colourPage(lines, flat, lab, colourGradient(lab, grow), grow);
+    return colourPage(lines, flat, lab, colourGradient(lab, grow), edges, grow);
 }
 
 } // namespace colourart

@@ -470,6 +470,27 @@ ColourScene darkOutlinedAnimals(bool shaded)
     return s;
 }
 
+// Two flat fills of plainly different colours with a soft gradient between them, as a
+// horse's orange legs fade to pink hooves: two areas, however softly one becomes the other.
+ColourScene fadingFills()
+{
+    static const QPainterPath legs = rect(150, 80, 700, 600, 30), top = rect(150, 80, 700, 270), bottom = rect(150, 480, 700, 200),
+                              fade = rect(150, 350, 700, 130);
+    ColourScene s;
+    s.name = QStringLiteral("an orange fill fading to pink");
+    s.paint = [](QPainter& p) {
+        QLinearGradient down(0, 350, 0, 480);
+        down.setColorAt(0, QColor(212, 112, 50));
+        down.setColorAt(1, QColor(240, 200, 170));
+        p.fillPath(legs.intersected(top), QColor(212, 112, 50));
+        p.fillPath(legs.intersected(fade), down);
+        p.fillPath(legs.intersected(bottom), QColor(240, 200, 170));
+    };
+    s.loose = fade;
+    s.areas = {{QStringLiteral("orange"), legs.intersected(top)}, {QStringLiteral("pink"), legs.intersected(bottom)}};
+    return s;
+}
+
 void addNoise(QImage& image, int amount)
 {
     std::mt19937 random(11);
@@ -492,7 +513,7 @@ const std::vector<ColourScene>& colourScenes()
                                                     gradients(), bandedSky(), shadedBall(), dropShadow(), cartoon(),
                                                     speckled(), silhouette(), greys(), transparentClipArt(), photo(),
                                                     darkOutlines(), biplane(), darkOutlinedAnimals(false),
-                                                    darkOutlinedAnimals(true)};
+                                                    darkOutlinedAnimals(true), fadingFills()};
     return scenes;
 }
 
