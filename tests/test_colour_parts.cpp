@@ -91,6 +91,34 @@ TEST(ColourParts, AThinAreaInAColourOfItsOwnIsABandAndABlendOfItsSidesIsNot)
     }
 }
 
+TEST(ColourParts, AThinPartBetweenTwoColoursIsALineUnlessItIsTheirBlend)
+{
+    // Upright stripes 40 pixels long: red, a stripe four pixels wide, yellow.
+    const cv::Vec3b red(40, 40, 220), yellow(40, 220, 250);
+    const struct {
+        const char* what;
+        cv::Vec3b stripe;
+        bool line;
+    } cases[] = {
+        {"a blue strut between red and yellow", cv::Vec3b(200, 90, 40), true},
+        {"the same in white", cv::Vec3b(255, 255, 255), true},
+        {"their blend, as an anti-aliased edge between them", cv::Vec3b(40, 130, 235), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Art art(40, std::string(16, 'r') + "ssss" + std::string(16, 'y'));
+        const Picture p = picture(art, {{'r', red}, {'s', c.stripe}, {'y', yellow}});
+        const cv::Mat thin = colourart::thinParts(p.lab);
+        const cv::Mat stripe = p.labels == p.label.at('s');
+        const int found = cv::countNonZero(thin & stripe);
+        if (c.line)
+            EXPECT_GE(found * 2, cv::countNonZero(stripe)) << "the stripe is a line";
+        else
+            EXPECT_EQ(found, 0);
+        EXPECT_EQ(cv::countNonZero(thin & ~stripe), 0) << "the areas either side are no lines";
+    }
+}
+
 lineart::Plane ink(const Art& art)
 {
     lineart::Plane plane(int(art[0].size()), int(art.size()));
