@@ -155,6 +155,7 @@ cv::Mat darkOutlines(const cv::Mat& lab)
     constexpr int kDarkest = int(40 * 2.55f); // packed L*
     constexpr int kWidest = 21;               // pixels: a dark part this thick is an area
     constexpr int kRim = 5;                   // pixels: a thick part's anti-aliased rim and rounded corners
+    constexpr float kHalfWidest = 9;          // pixels from a line's middle to its edge: a felt pen's line at most
     constexpr int kShortest = 30;             // pixels along a line's longer side: shorter bits are crumbs
     constexpr float kUneven = 8;              // L*, root mean square about its mean
     constexpr int kAround = 3;                // pixels: how far out what lies along a line is looked at
@@ -179,18 +180,22 @@ cv::Mat darkOutlines(const cv::Mat& lab)
     cv::erode(lines, core, cv::Mat());
     parts.convertTo(around, CV_32F); // exact for any count of parts a page holds
     cv::dilate(around, around, cv::getStructuringElement(cv::MORPH_RECT, {2 * kAround + 1, 2 * kAround + 1}));
+    cv::Mat depth;
+    cv::distanceTransform(lines, depth, cv::DIST_L2, 3);
     struct Part {
-        float sum = 0, square = 0, aroundSum = 0;
+        float sum = 0, square = 0, aroundSum = 0, deepest = 0;
         int size = 0, aroundSize = 0;
     };
     std::vector<Part> stats(static_cast<std::size_t>(n));
     for (int y = 0; y < lab.rows; ++y) {
         const int* part = parts.ptr<int>(y);
         const float* near = around.ptr<float>(y);
+        const float* d = depth.ptr<float>(y);
         const cv::Vec3b* in = lab.ptr<cv::Vec3b>(y);
         const std::uint8_t* inner = core.ptr<std::uint8_t>(y);
         for (int x = 0; x < lab.cols; ++x) {
             const float l = unpackLab(in[x])[0];
+            stats[std::size_t(part[x])].deepest = std::max(stats[std::size_t(part[x])].deepest, d[x]);
             if (inner[x]) {
                 Part& p = stats[std::size_t(part[x])];
                 p.sum += l;
@@ -206,6 +211,8 @@ cv::Mat darkOutlines(const cv::Mat& lab)
     std::vector<char> drawn(std::size_t(n), 0);
     for (std::size_t i = 1; i < stats.size(); ++i) {
         const Part& p = stats[i];
+        if (p.deepest > kHalfWidest)
+            continue; // the thinner stretches of a broad dark band, which is an area
         if (p.size == 0 || p.aroundSize == 0) {
             drawn[i] = p.size == 0; // too thin for a core: judged by its darkness alone
             continue;
