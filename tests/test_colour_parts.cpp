@@ -91,6 +91,34 @@ TEST(ColourParts, AThinAreaInAColourOfItsOwnIsABandAndABlendOfItsSidesIsNot)
     }
 }
 
+TEST(ColourParts, ALineInADarkColourIsOneWhereItIsNarrowAndPlainlyDarkerThanItsSides)
+{
+    const cv::Vec3b white(255, 255, 255), orange(40, 120, 220), brown(30, 60, 100), midBrown(50, 90, 140);
+    const struct {
+        const char* what;
+        Art art;
+        std::map<char, cv::Vec3b> colours;
+        bool line;
+    } cases[] = {
+        {"a dark brown outline six pixels wide round an orange area",
+         rings({{'w', 0}, {'b', 12}, {'o', 18}}, 80, 64), {{'w', white}, {'b', brown}, {'o', orange}}, true},
+        {"a dark brown band nineteen pixels wide, too thin for a shape: an area all the same",
+         rings({{'w', 0}, {'b', 12}, {'o', 31}}, 110, 90), {{'w', white}, {'b', brown}, {'o', orange}}, false},
+        {"dark brown hardly darker than the brown on either side, as a photo's feathers",
+         rings({{'w', 0}, {'b', 12}, {'o', 18}}, 80, 64), {{'w', midBrown}, {'b', brown}, {'o', midBrown}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Picture p = picture(c.art, c.colours);
+        const cv::Mat band = p.labels == p.label.at('b');
+        const int found = cv::countNonZero(colourart::darkOutlines(p.lab) & band);
+        if (c.line)
+            EXPECT_GE(found * 10, cv::countNonZero(band) * 9) << "the band is a line";
+        else
+            EXPECT_EQ(found, 0) << "the band is no line";
+    }
+}
+
 TEST(ColourParts, AThinPartBetweenTwoColoursIsALineUnlessItIsTheirBlend)
 {
     // Upright stripes 40 pixels long: red, a stripe four pixels wide, yellow.
