@@ -319,6 +319,9 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
         const cv::Mat flat = flattened(picture);
         const cv::Mat lab = labOf(flat);
         const cv::Mat gradient = colourGradient(lab, grow);
+        // Before the mean shift, which turns a soft gradient into steps: where flat plateaus
+        // are told from soft shading.
+        const cv::Mat softGradient = colourGradient(labOf(smoothed(picture)), grow);
         cv::Mat dark(rawLab.size(), CV_8U); // ink that stays ink inside colour
         for (int y = 0; y < rawLab.rows; ++y)
             for (int x = 0; x < rawLab.cols; ++x)
@@ -335,7 +338,7 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
         settings.reach = int(std::lround(grow));
         int largestBlack = int(kLargestBlack * pageArea);
         for (int attempt = 0; attempt < 3; ++attempt) {
-            const Regions regions = colourRegions(flat, lab, gradient, settings);
+            const Regions regions = colourRegions(flat, lab, gradient, softGradient, settings);
             colour = colourAreas(regions, lab, gradient, inkRims, open);
             kept = ink & ~(colour & ~dark);
             lineart::Plane outlined = outlinedAreas(regions.labels, cv::Mat(colour.size(), CV_8U, cv::Scalar(0)));
@@ -344,12 +347,21 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
             page = kept | ((matOf(outlined) > 0) & nearColour);
             cv::dilate(colour, nearColour, square(7));
             page |= drawnLines | (strokesInside(lineInk, regions.labels) & nearColour);
+            page |= bands(regions.labels, regions.count, lab) & drawn; // a band of its own colour is one line
             joinThinParts(page, thin & ~inkRims); // the ink's own gaps are closed already
             // Among areas of colour the lines are closed as a drawing's are; a drawing's own
             // gaps were closed by the line finder already.
             lineart::Plane closed = planeOf(page);
             lineart::closeGaps(closed, std::max(2, int(std::lround(std::max(closed.width, closed.height) * kGapShare))));
             page |= (matOf(closed) > 0) & nearColour;
+            // No white sliver along a line among colour, nor between a line's soft edge and
+            // the border beside it.
+            lineart::Plane along = planeOf(page);
+            closeAlong(along, drawnLines);
+            page |= (matOf(along) > 0) & nearColour;
+            lineart::Plane sliverless = planeOf(page);
+            fillSlivers(sliverless);
+            page |= matOf(sliverless) > 0;
             // Without colour, black is what was drawn, however much of it there is.
             const bool hasColour = shareOf(colour) >= kLeastColour;
             outlineBlots(page, kept, colour, largestBlack, hasColour && shareOf(page) > kMostInk);
