@@ -330,7 +330,14 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
         // where the picture is not paper (not the white between two lines of a drawing).
         const cv::Mat drawn = paperless(rawLab); // smoothing darkens the paper between two close lines
         const cv::Mat thin = thinParts(lab) & drawn;
-        const cv::Mat drawnLines = thin | (darkOutlines(lab) & drawn);
+        const cv::Mat outlineBands = darkOutlines(lab) & drawn;
+        const cv::Mat drawnLines = thin | outlineBands;
+        // A thin part along a dark outline band needs no joining: the band's line goes on
+        // through the corners, where closing across would fill the narrow tip beside them.
+        const cv::Mat unjoined = thin & ~inkRims & ~outlineBands; // the ink's own gaps are closed already
+        // Black among colour stays black, however little of it the line finder took (only
+        // the two edges of a black band): darkOutlines leaves black out for this.
+        const cv::Mat black = blackPixels(lab, kInkInColour);
 
         const double pageArea = double(fit.width) * fit.height;
         RegionSettings settings;
@@ -346,9 +353,9 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
             cv::dilate(colour, nearColour, square(3));
             page = kept | ((matOf(outlined) > 0) & nearColour);
             cv::dilate(colour, nearColour, square(7));
-            page |= drawnLines | (strokesInside(lineInk, regions.labels) & nearColour);
+            page |= drawnLines | ((solidBlack(black, largestBlack) | strokesInside(lineInk, regions.labels)) & nearColour);
             page |= bands(regions.labels, regions.count, lab) & drawn; // a band of its own colour is one line
-            joinThinParts(page, thin & ~inkRims); // the ink's own gaps are closed already
+            joinThinParts(page, unjoined);
             // Among areas of colour the lines are closed as a drawing's are; a drawing's own
             // gaps were closed by the line finder already.
             lineart::Plane closed = planeOf(page);
