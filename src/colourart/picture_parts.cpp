@@ -206,6 +206,28 @@ void outlineBlots(cv::Mat& page, const cv::Mat& ink, const cv::Mat& colour, int 
     page.setTo(0, inside);
 }
 
+// The black parts (8-connected) that are lines throughout: no part of them is a shape
+// (blots), so that the narrow neck of a black shape between two areas is no line.
+cv::Mat blackLines(const cv::Mat& black)
+{
+    const cv::Mat shapes = blots(black, 0);
+    cv::Mat parts, stats, centroids;
+    const int n = cv::connectedComponentsWithStats(black, parts, stats, centroids, 8, CV_32S);
+    std::vector<char> line(std::size_t(n), 1);
+    line[0] = 0;
+    for (int i = 1; i < n; ++i)
+        line[std::size_t(i)] = stats.at<int>(i, cv::CC_STAT_AREA) > lineart::kSpeckArea;
+    for (int y = 0; y < parts.rows; ++y)
+        for (int x = 0; x < parts.cols; ++x)
+            if (shapes.at<std::uint8_t>(y, x))
+                line[std::size_t(parts.at<int>(y, x))] = 0;
+    cv::Mat out(black.size(), CV_8U);
+    for (int y = 0; y < parts.rows; ++y)
+        for (int x = 0; x < parts.cols; ++x)
+            out.at<std::uint8_t>(y, x) = line[std::size_t(parts.at<int>(y, x))] ? 255 : 0;
+    return out;
+}
+
 // Clears the ink specks of the page (8-connected) of at most `largest` pixels that lie
 // among areas of colour.
 void clearSpecks(cv::Mat& page, const cv::Mat& nearColour, int largest)
@@ -335,9 +357,9 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
         // A thin part along a dark outline band needs no joining: the band's line goes on
         // through the corners, where closing across would fill the narrow tip beside them.
         const cv::Mat unjoined = thin & ~inkRims & ~outlineBands; // the ink's own gaps are closed already
-        // Black among colour stays black, however little of it the line finder took (only
-        // the two edges of a black band): darkOutlines leaves black out for this.
-        const cv::Mat black = blackPixels(lab, kInkInColour);
+        // A black line among colour stays black at its width, however little of it the line
+        // finder took (only the two edges of a black band): darkOutlines leaves black out.
+        const cv::Mat black = blackLines(blackPixels(lab, kInkInColour));
 
         const double pageArea = double(fit.width) * fit.height;
         RegionSettings settings;
@@ -353,7 +375,7 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
             cv::dilate(colour, nearColour, square(3));
             page = kept | ((matOf(outlined) > 0) & nearColour);
             cv::dilate(colour, nearColour, square(7));
-            page |= drawnLines | ((solidBlack(black, largestBlack) | strokesInside(lineInk, regions.labels)) & nearColour);
+            page |= drawnLines | ((black | strokesInside(lineInk, regions.labels)) & nearColour);
             page |= bands(regions.labels, regions.count, lab) & drawn; // a band of its own colour is one line
             joinThinParts(page, unjoined);
             // Among areas of colour the lines are closed as a drawing's are; a drawing's own
