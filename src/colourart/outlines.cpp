@@ -6,6 +6,8 @@
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace colourart {
@@ -101,6 +103,7 @@ cv::Mat strokesInside(const cv::Mat& lines, const cv::Mat& labels)
 cv::Mat thinParts(const cv::Mat& lab)
 {
     constexpr float kApart = 20, kAlike = 10; // colour differences: to each side, and between the sides
+    constexpr float kOffBlend = 0.5f; // of its difference to the closer side: how far off a blend of two sides
     constexpr int kFarthest = 4;  // how far out the sides are looked for: parts up to about 6 pixels wide
     constexpr int kShortest = 30; // pixels along a part's longer side
     constexpr int kSteps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
@@ -114,6 +117,13 @@ cv::Mat thinParts(const cv::Mat& lab)
     auto apart = [](const cv::Vec3f& a, const cv::Vec3f& b, float by) {
         const cv::Vec3f d = a - b;
         return d.dot(d) > by * by;
+    };
+    // Whether c lies near the line from a to b, as an anti-aliased edge between them does.
+    auto blend = [](const cv::Vec3f& c, const cv::Vec3f& a, const cv::Vec3f& b) {
+        const cv::Vec3f ab = b - a, ac = c - a;
+        const float t = std::clamp(ac.dot(ab) / ab.dot(ab), 0.0f, 1.0f);
+        const cv::Vec3f off = ac - t * ab;
+        return off.dot(off) < kOffBlend * kOffBlend * std::min(ac.dot(ac), (c - b).dot(c - b));
     };
     cv::Mat thin(lab.size(), CV_8U, cv::Scalar(0));
     for (int y = kFarthest; y < h - kFarthest; ++y)
@@ -131,7 +141,7 @@ cv::Mat thinParts(const cv::Mat& lab)
                     continue;
                 for (int k = 2; k <= kFarthest && !found; ++k) {
                     const cv::Vec3f &l = at(-k * across[0], -k * across[1]), &r = at(k * across[0], k * across[1]);
-                    found = apart(c, l, kApart) && apart(c, r, kApart) && !apart(l, r, kAlike);
+                    found = apart(c, l, kApart) && apart(c, r, kApart) && (!apart(l, r, kAlike) || !blend(c, l, r));
                 }
             }
             thin.at<std::uint8_t>(y, x) = found ? 255 : 0;
@@ -143,8 +153,13 @@ cv::Mat thinParts(const cv::Mat& lab)
 cv::Mat darkOutlines(const cv::Mat& lab)
 {
     constexpr int kDarkest = int(40 * 2.55f); // packed L*
-    constexpr int kWidest = 21;               // pixels: a dark part this thick anywhere is an area
-    constexpr double kSmallestInside = 0.002; // of the page: the shape an outline goes round
+    constexpr int kWidest = 21;               // pixels: a dark part this thick is an area
+    constexpr int kRim = 5;                   // pixels: a thick part's anti-aliased rim and rounded corners
+    constexpr float kHalfWidest = 9;          // pixels from a line's middle to its edge: a felt pen's line at most
+    constexpr int kShortest = 30;             // pixels along a line's longer side: shorter bits are crumbs
+    constexpr float kUneven = 8;              // L*, root mean square about its mean
+    constexpr int kAround = 3;                // pixels: how far out what lies along a line is looked at
+    constexpr float kContrast = 20;           // L*: how much lighter that is on average
     cv::Mat dark(lab.size(), CV_8U);
     for (int y = 0; y < lab.rows; ++y) {
         const cv::Vec3b* in = lab.ptr<cv::Vec3b>(y);
@@ -152,32 +167,206 @@ cv::Mat darkOutlines(const cv::Mat& lab)
         for (int x = 0; x < lab.cols; ++x)
             out[x] = in[x][0] < kDarkest ? 255 : 0;
     }
-    const cv::Mat black = blackPixels(lab, 25); // a black outline is black already (solidBlack)
     cv::Mat thick;
     cv::morphologyEx(dark, thick, cv::MORPH_OPEN, cv::getStructuringElement(cv::MORPH_ELLIPSE, {kWidest, kWidest}));
-    std::vector<std::vector<cv::Point>> contours;
-    std::vector<cv::Vec4i> hierarchy; // next, previous, first child, parent
-    cv::findContours(dark.clone(), contours, hierarchy, cv::RETR_CCOMP, cv::CHAIN_APPROX_SIMPLE);
-    const double page = double(lab.rows) * lab.cols;
-    cv::Mat outlines(lab.size(), CV_8U, cv::Scalar(0));
-    for (std::size_t i = 0; i < contours.size(); ++i) {
-        if (hierarchy[i][3] >= 0)
-            continue; // a hole, looked at with its part
-        bool goesRound = false;
-        for (int h = hierarchy[i][2]; h >= 0 && !goesRound; h = hierarchy[std::size_t(h)][0])
-            goesRound = cv::contourArea(contours[std::size_t(h)]) >= kSmallestInside * page;
-        if (!goesRound)
-            continue;
-        const cv::Rect box = cv::boundingRect(contours[i]);
-        cv::Mat part(box.size(), CV_8U, cv::Scalar(0));
-        cv::drawContours(part, contours, int(i), cv::Scalar(255), cv::FILLED, cv::LINE_8, hierarchy, 1, -box.tl());
-        cv::bitwise_and(part, dark(box), part);
-        if (cv::countNonZero(part & thick(box)) == 0 && 2 * cv::countNonZero(part & black(box)) < cv::countNonZero(part)) {
-            cv::Mat into = outlines(box);
-            into |= part;
+    cv::dilate(thick, thick, cv::getStructuringElement(cv::MORPH_ELLIPSE, {2 * kRim + 1, 2 * kRim + 1}));
+    cv::Mat lines = dark & ~thick & ~blackPixels(lab, 25);
+    dropParts(lines, [](const int* part) { return std::max(part[cv::CC_STAT_WIDTH], part[cv::CC_STAT_HEIGHT]) < kShortest; });
+    // A line drawn in one colour is evenly dark along its core, its anti-aliased edges
+    // aside, and plainly darker than what lies along it; dark fur or feathers in a photo
+    // are neither. (Its hue is no guide: a JPEG smears colour across a line this thin.)
+    cv::Mat parts, core, around;
+    const int n = cv::connectedComponents(lines, parts, 8, CV_32S);
+    cv::erode(lines, core, cv::Mat());
+    parts.convertTo(around, CV_32F); // exact for any count of parts a page holds
+    cv::dilate(around, around, cv::getStructuringElement(cv::MORPH_RECT, {2 * kAround + 1, 2 * kAround + 1}));
+    cv::Mat depth;
+    cv::distanceTransform(lines, depth, cv::DIST_L2, 3);
+    struct Part {
+        float sum = 0, square = 0, aroundSum = 0, deepest = 0;
+        int size = 0, aroundSize = 0;
+    };
+    std::vector<Part> stats(static_cast<std::size_t>(n));
+    for (int y = 0; y < lab.rows; ++y) {
+        const int* part = parts.ptr<int>(y);
+        const float* near = around.ptr<float>(y);
+        const float* d = depth.ptr<float>(y);
+        const cv::Vec3b* in = lab.ptr<cv::Vec3b>(y);
+        const std::uint8_t* inner = core.ptr<std::uint8_t>(y);
+        for (int x = 0; x < lab.cols; ++x) {
+            const float l = unpackLab(in[x])[0];
+            stats[std::size_t(part[x])].deepest = std::max(stats[std::size_t(part[x])].deepest, d[x]);
+            if (inner[x]) {
+                Part& p = stats[std::size_t(part[x])];
+                p.sum += l;
+                p.square += l * l;
+                ++p.size;
+            } else if (part[x] == 0 && near[x] > 0) {
+                Part& p = stats[std::size_t(near[x])];
+                p.aroundSum += l;
+                ++p.aroundSize;
+            }
         }
     }
-    return outlines;
+    std::vector<char> drawn(std::size_t(n), 0);
+    for (std::size_t i = 1; i < stats.size(); ++i) {
+        const Part& p = stats[i];
+        if (p.deepest > kHalfWidest)
+            continue; // the thinner stretches of a broad dark band, which is an area
+        if (p.size == 0 || p.aroundSize == 0) {
+            drawn[i] = p.size == 0; // too thin for a core: judged by its darkness alone
+            continue;
+        }
+        const float mean = p.sum / float(p.size);
+        drawn[i] = p.square / float(p.size) - mean * mean <= kUneven * kUneven &&
+                   p.aroundSum / float(p.aroundSize) - mean >= kContrast;
+    }
+    for (int y = 0; y < lab.rows; ++y) {
+        const int* part = parts.ptr<int>(y);
+        std::uint8_t* out = lines.ptr<std::uint8_t>(y);
+        for (int x = 0; x < lab.cols; ++x)
+            if (!drawn[std::size_t(part[x])])
+                out[x] = 0;
+    }
+    return lines;
+}
+
+cv::Mat bands(const cv::Mat& labels, int count, const cv::Mat& lab)
+{
+    constexpr float kHalfWidest = 5;  // pixels from the band's border to its middle
+    constexpr float kOwnColour = 0.5f; // of its difference to the closer side: how far off the blend of its sides
+    constexpr float kApart = 12;       // L*a*b*: a band differs from each side at least this much
+    constexpr int kTwoSides = 8;       // tenths of its border along its two main sides; a patch of a photo has many
+    constexpr float kUneven = 8;       // L*a*b*, root mean square about its mean: fur or grass in a photo is no band
+    const std::size_t n = std::size_t(count);
+    cv::Mat inside(labels.size(), CV_8U);
+    for (int y = 0; y < labels.rows; ++y) {
+        const int* row = labels.ptr<int>(y);
+        const int* above = y > 0 ? labels.ptr<int>(y - 1) : row;
+        const int* below = y + 1 < labels.rows ? labels.ptr<int>(y + 1) : row;
+        std::uint8_t* out = inside.ptr<std::uint8_t>(y);
+        for (int x = 0; x < labels.cols; ++x) {
+            const int l = row[x];
+            out[x] = above[x] == l && below[x] == l && (x == 0 || row[x - 1] == l) && (x + 1 == labels.cols || row[x + 1] == l)
+                         ? 255
+                         : 0;
+        }
+    }
+    cv::Mat depth;
+    cv::distanceTransform(inside, depth, cv::DIST_L2, 3);
+    std::vector<float> deepest(n, 0);
+    std::vector<cv::Vec3f> colour(n, cv::Vec3f(0, 0, 0));
+    std::vector<float> square(n, 0);
+    std::vector<int> size(n, 0);
+    for (int y = 0; y < labels.rows; ++y) {
+        const int* row = labels.ptr<int>(y);
+        const float* d = depth.ptr<float>(y);
+        const cv::Vec3b* c = lab.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < labels.cols; ++x) {
+            const std::size_t l = std::size_t(row[x]);
+            deepest[l] = std::max(deepest[l], d[x]);
+            const cv::Vec3f here = unpackLab(c[x]);
+            colour[l] += here;
+            square[l] += here.dot(here);
+            ++size[l];
+        }
+    }
+    std::vector<char> even(n, 0);
+    for (std::size_t l = 0; l < n; ++l)
+        if (size[l] > 0) {
+            colour[l] /= float(size[l]);
+            even[l] = square[l] / float(size[l]) - colour[l].dot(colour[l]) <= kUneven * kUneven;
+        }
+    // How long the border of each thin area is with each of its neighbours.
+    std::vector<std::unordered_map<int, int>> sides(n);
+    auto meet = [&](int a, int b) {
+        if (a == b)
+            return;
+        if (deepest[std::size_t(a)] <= kHalfWidest)
+            ++sides[std::size_t(a)][b];
+        if (deepest[std::size_t(b)] <= kHalfWidest)
+            ++sides[std::size_t(b)][a];
+    };
+    for (int y = 0; y < labels.rows; ++y) {
+        const int* row = labels.ptr<int>(y);
+        const int* below = y + 1 < labels.rows ? labels.ptr<int>(y + 1) : nullptr;
+        for (int x = 0; x < labels.cols; ++x) {
+            if (x + 1 < labels.cols)
+                meet(row[x], row[x + 1]);
+            if (below)
+                meet(row[x], below[x]);
+        }
+    }
+    std::vector<char> band(n, 0);
+    for (std::size_t l = 0; l < n; ++l) {
+        if (sides[l].empty() || !even[l])
+            continue;
+        // The two sides it borders longest; a band round a shape has the same on both.
+        std::pair<int, int> first{-1, 0}, second{-1, 0};
+        int border = 0;
+        for (const auto& [other, length] : sides[l])
+            if (border += length; length > first.second) {
+                second = first;
+                first = {other, length};
+            } else if (length > second.second) {
+                second = {other, length};
+            }
+        const cv::Vec3f a = colour[std::size_t(first.first)];
+        const cv::Vec3f b = second.first >= 0 ? colour[std::size_t(second.first)] : a;
+        const cv::Vec3f c = colour[l], ab = b - a;
+        const float t = ab.dot(ab) > 0 ? std::clamp((c - a).dot(ab) / ab.dot(ab), 0.0f, 1.0f) : 0.0f;
+        const float offBlend = float(cv::norm(c - (a + t * ab)));
+        const float closer = std::min(float(cv::norm(c - a)), float(cv::norm(c - b)));
+        band[l] = closer >= kApart && offBlend >= kOwnColour * closer && (first.second + second.second) * 10 >= border * kTwoSides;
+    }
+    cv::Mat out(labels.size(), CV_8U);
+    for (int y = 0; y < labels.rows; ++y) {
+        const int* row = labels.ptr<int>(y);
+        std::uint8_t* o = out.ptr<std::uint8_t>(y);
+        for (int x = 0; x < labels.cols; ++x)
+            o[x] = band[std::size_t(row[x])] ? 255 : 0;
+    }
+    return out;
+}
+
+void fillSlivers(lineart::Plane& ink)
+{
+    constexpr float kWidest = 2.5f; // pixels from the white's middle to the ink: up to four pixels across
+    const cv::Mat mask(ink.height, ink.width, CV_8U, ink.pixels.data());
+    cv::Mat white = mask == 0, parts, depth;
+    const int n = cv::connectedComponents(white, parts, 4, CV_32S);
+    cv::distanceTransform(white, depth, cv::DIST_L2, 3);
+    std::vector<float> deepest(std::size_t(n), 0);
+    for (int y = 0; y < parts.rows; ++y) {
+        const int* part = parts.ptr<int>(y);
+        const float* d = depth.ptr<float>(y);
+        for (int x = 0; x < parts.cols; ++x)
+            deepest[std::size_t(part[x])] = std::max(deepest[std::size_t(part[x])], d[x]);
+    }
+    // White along the page's edge is paper round the picture, not a run between lines.
+    for (int y = 0; y < parts.rows; ++y)
+        for (const int x : {0, parts.cols - 1})
+            deepest[std::size_t(parts.at<int>(y, x))] = kWidest + 1;
+    for (int x = 0; x < parts.cols; ++x)
+        for (const int y : {0, parts.rows - 1})
+            deepest[std::size_t(parts.at<int>(y, x))] = kWidest + 1;
+    for (int y = 0; y < parts.rows; ++y) {
+        const int* part = parts.ptr<int>(y);
+        std::uint8_t* out = ink.row(y);
+        for (int x = 0; x < parts.cols; ++x)
+            if (part[x] > 0 && deepest[std::size_t(part[x])] <= kWidest)
+                out[x] = 1;
+    }
+}
+
+void closeAlong(lineart::Plane& ink, const cv::Mat& lines)
+{
+    constexpr int kGap = 5; // pixels: the widest gap closed, and how far from the lines
+    cv::Mat mask(ink.height, ink.width, CV_8U, ink.pixels.data()), closed, near;
+    const cv::Mat disc = cv::getStructuringElement(cv::MORPH_ELLIPSE, {kGap, kGap});
+    cv::morphologyEx(mask, closed, cv::MORPH_CLOSE, disc);
+    cv::dilate(lines, near, disc);
+    closed.copyTo(mask, near);
 }
 
 lineart::Plane outlinedAreas(const cv::Mat& labels, const cv::Mat& black)

@@ -23,20 +23,40 @@ cv::Mat solidBlack(const cv::Mat& black, int largest);
 cv::Mat strokesInside(const cv::Mat& lines, const cv::Mat& labels);
 
 // The parts of a colour picture (packed L*a*b*) only a few pixels wide whose colour
-// stands apart from the same colour on both sides of them: a plane's struts or a
-// wheel's leg against the sky. 255, else 0. Too narrow to be areas of their own, and
+// stands apart from the colours on both sides of them, the same colour or two that it
+// is no blend of: a plane's struts or a wheel's leg against the sky, a rope, an outline
+// between a fill and the paper. 255, else 0. Too narrow to be areas of their own, and
 // lost to their neighbours when areas are joined, each becomes a line of the page, so
 // that the areas on either side of it stay apart. Dots and crumbs are left out: a part
 // must be long.
 cv::Mat thinParts(const cv::Mat& lab);
 
-// The outlines drawn in a dark colour (L* below 40) round a shape, as thick as a felt
-// pen's line or thinner: dark brown round a muffin, dark grey round a car, dark green
-// round an apple. 255, else 0. Such a band is one black line of the page, not an area
-// between two lines. A dark part that is thick anywhere is an area, one that goes
-// round nothing (a stripe, a stroke) is left to the rest, and a black one stays black
-// as it is (solidBlack).
+// The lines drawn in a dark colour (L* below 40), as thick as a felt pen's line or
+// thinner: dark brown round a muffin or a horse, dark grey round a car, a dark green
+// stroke. 255, else 0. Such a band is one black line of the page, not an area between
+// two lines. Where a dark line runs into a thick dark part (an outline into a horse's
+// mane), the thick part is an area of its own and the line stops at its rim; black
+// parts stay black as they are (solidBlack).
 cv::Mat darkOutlines(const cv::Mat& lab);
+
+// The areas of a colour picture that are bands: thin throughout (no point further than
+// about five pixels from their border), of one even colour, running between two sides
+// (a patch of a photo borders many areas), and in a colour of their own, not a blend of
+// those sides as an anti-aliased edge is. A rope drawn in greys, an outline in a dark or
+// a mid colour, a strut against the sky. 255, else 0. Each becomes one line of the page,
+// as wide as the band: outlined on both sides it would be two lines with a sliver between.
+cv::Mat bands(const cv::Mat& labels, int count, const cv::Mat& lab);
+
+// Fills the white parts of a page's ink (1 ink) that are slivers: no pixel of them
+// further than about two pixels from the ink, a white run between two lines that no
+// child could colour (where a black line and the border of an area ran side by side).
+// White along the page's edge is paper, and stays.
+void fillSlivers(lineart::Plane& ink);
+
+// Closes the gaps of up to four pixels between `lines` (255, else 0) and the rest of a
+// page's ink (1 ink): where the light, anti-aliased edge of a line drawn in a colour was
+// left out of it, a white run would lie between it and the border of the area beside it.
+void closeAlong(lineart::Plane& ink, const cv::Mat& lines);
 
 // The page's ink: the solid black, and a line two pixels wide (one on either side)
 // wherever two areas meet, so that every area is closed against the fill.

@@ -206,6 +206,28 @@ void outlineBlots(cv::Mat& page, const cv::Mat& ink, const cv::Mat& colour, int 
     page.setTo(0, inside);
 }
 
+// The black parts (8-connected) that are lines throughout: no part of them is a shape
+// (blots), so that the narrow neck of a black shape between two areas is no line.
+cv::Mat blackLines(const cv::Mat& black)
+{
+    const cv::Mat shapes = blots(black, 0);
+    cv::Mat parts, stats, centroids;
+    const int n = cv::connectedComponentsWithStats(black, parts, stats, centroids, 8, CV_32S);
+    std::vector<char> line(std::size_t(n), 1);
+    line[0] = 0;
+    for (int i = 1; i < n; ++i)
+        line[std::size_t(i)] = stats.at<int>(i, cv::CC_STAT_AREA) > lineart::kSpeckArea;
+    for (int y = 0; y < parts.rows; ++y)
+        for (int x = 0; x < parts.cols; ++x)
+            if (shapes.at<std::uint8_t>(y, x))
+                line[std::size_t(parts.at<int>(y, x))] = 0;
+    cv::Mat out(black.size(), CV_8U);
+    for (int y = 0; y < parts.rows; ++y)
+        for (int x = 0; x < parts.cols; ++x)
+            out.at<std::uint8_t>(y, x) = line[std::size_t(parts.at<int>(y, x))] ? 255 : 0;
+    return out;
+}
+
 // Clears the ink specks of the page (8-connected) of at most `largest` pixels that lie
 // among areas of colour.
 void clearSpecks(cv::Mat& page, const cv::Mat& nearColour, int largest)
@@ -319,6 +341,9 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
         const cv::Mat flat = flattened(picture);
         const cv::Mat lab = labOf(flat);
         const cv::Mat gradient = colourGradient(lab, grow);
+        // Before the mean shift, which turns a soft gradient into steps: where flat plateaus
+        // are told from soft shading.
+        const cv::Mat softGradient = colourGradient(labOf(smoothed(picture)), grow);
         cv::Mat dark(rawLab.size(), CV_8U); // ink that stays ink inside colour
         for (int y = 0; y < rawLab.rows; ++y)
             for (int x = 0; x < rawLab.cols; ++x)
@@ -327,7 +352,14 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
         // where the picture is not paper (not the white between two lines of a drawing).
         const cv::Mat drawn = paperless(rawLab); // smoothing darkens the paper between two close lines
         const cv::Mat thin = thinParts(lab) & drawn;
-        const cv::Mat drawnLines = thin | (darkOutlines(lab) & drawn);
+        const cv::Mat outlineBands = darkOutlines(lab) & drawn;
+        const cv::Mat drawnLines = thin | outlineBands;
+        // A thin part along a dark outline band needs no joining: the band's line goes on
+        // through the corners, where closing across would fill the narrow tip beside them.
+        const cv::Mat unjoined = thin & ~inkRims & ~outlineBands; // the ink's own gaps are closed already
+        // A black line among colour stays black at its width, however little of it the line
+        // finder took (only the two edges of a black band): darkOutlines leaves black out.
+        const cv::Mat black = blackLines(blackPixels(lab, kInkInColour));
 
         const double pageArea = double(fit.width) * fit.height;
         RegionSettings settings;
@@ -335,7 +367,7 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
         settings.reach = int(std::lround(grow));
         int largestBlack = int(kLargestBlack * pageArea);
         for (int attempt = 0; attempt < 3; ++attempt) {
-            const Regions regions = colourRegions(flat, lab, gradient, settings);
+            const Regions regions = colourRegions(flat, lab, gradient, softGradient, settings);
             colour = colourAreas(regions, lab, gradient, inkRims, open);
             kept = ink & ~(colour & ~dark);
             lineart::Plane outlined = outlinedAreas(regions.labels, cv::Mat(colour.size(), CV_8U, cv::Scalar(0)));
@@ -343,13 +375,22 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
             cv::dilate(colour, nearColour, square(3));
             page = kept | ((matOf(outlined) > 0) & nearColour);
             cv::dilate(colour, nearColour, square(7));
-            page |= drawnLines | (strokesInside(lineInk, regions.labels) & nearColour);
-            joinThinParts(page, thin & ~inkRims); // the ink's own gaps are closed already
+            page |= drawnLines | ((black | strokesInside(lineInk, regions.labels)) & nearColour);
+            page |= bands(regions.labels, regions.count, lab) & drawn; // a band of its own colour is one line
+            joinThinParts(page, unjoined);
             // Among areas of colour the lines are closed as a drawing's are; a drawing's own
             // gaps were closed by the line finder already.
             lineart::Plane closed = planeOf(page);
             lineart::closeGaps(closed, std::max(2, int(std::lround(std::max(closed.width, closed.height) * kGapShare))));
             page |= (matOf(closed) > 0) & nearColour;
+            // No white sliver along a line among colour, nor between a line's soft edge and
+            // the border beside it.
+            lineart::Plane along = planeOf(page);
+            closeAlong(along, drawnLines);
+            page |= (matOf(along) > 0) & nearColour;
+            lineart::Plane sliverless = planeOf(page);
+            fillSlivers(sliverless);
+            page |= matOf(sliverless) > 0;
             // Without colour, black is what was drawn, however much of it there is.
             const bool hasColour = shareOf(colour) >= kLeastColour;
             outlineBlots(page, kept, colour, largestBlack, hasColour && shareOf(page) > kMostInk);

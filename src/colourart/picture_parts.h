@@ -45,9 +45,9 @@ struct PictureParts {
 //    stands apart from the paper's: a near-white tint is paper, and a pale grey is an
 //    area only on the open paper with a plain edge, never as shading inside an area the
 //    ink closes or as a shadow fading out.
-// 3. Page: the ink; a border two pixels wide round every area of colour; the thin parts,
-//    dark outline bands and strokes drawn inside areas of colour as lines, their gaps
-//    closed as a drawing's are; black shapes over kLargestBlack of the page outlined where
+// 3. Page: the ink, and the black among colour at its width; a border two pixels wide
+//    round every area of colour; the thin parts, dark outline bands and strokes drawn
+//    inside areas of colour as lines, their gaps closed as a drawing's are; black shapes over kLargestBlack of the page outlined where
 //    they meet colour (all of them where the page would be a blot); crumbs among colour
 //    (pockets and specks too small to hit) cleared. A
 //    page that comes out too busy or too plain is split again, coarser or finer. Last, a

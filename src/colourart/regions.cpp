@@ -37,6 +37,59 @@ cv::Mat seeds(const cv::Mat& gradient, float flat, int smallest, int& count)
     return parts;
 }
 
+// Seeds that hold two or more plateaus of plainly different colours (two flat fills
+// with a soft gradient between them) become those plateaus, so that the watershed
+// splits the gradient between them. Returns the new count.
+int splitPlateaus(cv::Mat& seeds, int count, const cv::Mat& lab, const cv::Mat& gradient, const RegionSettings& settings)
+{
+    constexpr int kNarrowest = 15; // pixels across: a gradient saved in 8 bits or as a JPEG has narrower flat steps
+    cv::Mat plateaus = (gradient < settings.level) & (seeds > 0), parts, stats, centroids;
+    cv::erode(plateaus, plateaus, cv::getStructuringElement(cv::MORPH_RECT, {kNarrowest, kNarrowest}));
+    const int n = cv::connectedComponentsWithStats(plateaus, parts, stats, centroids, 4, CV_32S);
+    std::vector<cv::Vec3f> colour(std::size_t(n), cv::Vec3f(0, 0, 0));
+    std::vector<int> seedOf(std::size_t(n), 0);
+    for (int y = 0; y < parts.rows; ++y) {
+        const int* part = parts.ptr<int>(y);
+        const int* seed = seeds.ptr<int>(y);
+        for (int x = 0; x < parts.cols; ++x)
+            if (part[x] > 0) {
+                colour[std::size_t(part[x])] += unpackLab(lab.at<cv::Vec3b>(y, x));
+                seedOf[std::size_t(part[x])] = seed[x];
+            }
+    }
+    // Each seed's large plateaus, and whether any two of them differ plainly.
+    std::vector<std::vector<int>> held(std::size_t(count) + 1);
+    for (int i = 1; i < n; ++i)
+        if (stats.at<int>(i, cv::CC_STAT_AREA) >= settings.smallest) {
+            colour[std::size_t(i)] /= float(stats.at<int>(i, cv::CC_STAT_AREA));
+            held[std::size_t(seedOf[std::size_t(i)])].push_back(i);
+        }
+    std::vector<char> split(std::size_t(count) + 1, 0);
+    bool any = false;
+    for (std::size_t s = 1; s < held.size(); ++s)
+        for (std::size_t a = 0; a < held[s].size() && !split[s]; ++a)
+            for (std::size_t b = a + 1; b < held[s].size() && !split[s]; ++b)
+                any |= split[s] = cv::norm(colour[std::size_t(held[s][a])] - colour[std::size_t(held[s][b])]) >= settings.plain;
+    if (!any)
+        return count;
+    std::vector<int> id(std::size_t(count) + 1, 0), plateauId(std::size_t(n), 0);
+    int next = 0;
+    for (std::size_t s = 1; s < held.size(); ++s)
+        if (!split[s])
+            id[s] = ++next;
+        else
+            for (const int p : held[s])
+                plateauId[std::size_t(p)] = ++next;
+    for (int y = 0; y < seeds.rows; ++y) {
+        int* seed = seeds.ptr<int>(y);
+        const int* part = parts.ptr<int>(y);
+        for (int x = 0; x < seeds.cols; ++x)
+            if (seed[x] > 0)
+                seed[x] = split[std::size_t(seed[x])] ? plateauId[std::size_t(part[x])] : id[std::size_t(seed[x])];
+    }
+    return next;
+}
+
 // The watershed leaves -1 on the borders between areas and around the picture's edge:
 // each such pixel joins the labelled neighbour closest to it in colour, judged on the
 // labels as the watershed left them (so that no label creeps along a border line).
@@ -104,8 +157,8 @@ struct Border {
 class AreaGraph {
 public:
     AreaGraph(const cv::Mat& labels, int count, const cv::Mat& lab, int reach)
-        : area_(std::size_t(count)), inside_(std::size_t(count)), borders_(std::size_t(count)), parent_(std::size_t(count)),
-          version_(std::size_t(count))
+        : area_(std::size_t(count)), inside_(std::size_t(count)), colour_(std::size_t(count), cv::Vec3f(0, 0, 0)),
+          borders_(std::size_t(count)), parent_(std::size_t(count)), version_(std::size_t(count))
     {
         std::iota(parent_.begin(), parent_.end(), 0);
         live_ = count;
@@ -120,6 +173,7 @@ public:
             const int* below = y + 1 < labels.rows ? labels.ptr<int>(y + 1) : nullptr;
             for (int x = 0; x < labels.cols; ++x) {
                 ++area_[std::size_t(row[x])];
+                colour_[std::size_t(row[x])] += unpackLab(lab.at<cv::Vec3b>(y, x));
                 const int* above = y > 0 ? labels.ptr<int>(y - 1) : row;
                 inside_[std::size_t(row[x])] += above[x] == row[x] && (!below || below[x] == row[x]) &&
                                                 (x == 0 || row[x - 1] == row[x]) &&
@@ -164,6 +218,9 @@ public:
                 continue;
             if (next.cost >= s.merge && live_ <= s.most)
                 return;
+            if (next.cost >= 0 && live_ <= s.most && apart(next.a, next.b) >= s.plain)
+                continue; // both stay as they are, and may still join others
+
             const int joined = unite(next.a, next.b);
             for (const auto& [c, border] : borders_[std::size_t(joined)])
                 offer(joined, c, border);
@@ -198,6 +255,13 @@ private:
         borders_[std::size_t(b)][a] = ab;
     }
 
+    // How far apart two areas' average colours are.
+    float apart(int a, int b) const
+    {
+        const cv::Vec3f d = colour_[std::size_t(a)] / float(area_[std::size_t(a)]) - colour_[std::size_t(b)] / float(area_[std::size_t(b)]);
+        return std::sqrt(d.dot(d));
+    }
+
     int find(int a)
     {
         while (parent_[std::size_t(a)] != a)
@@ -213,6 +277,7 @@ private:
             std::swap(a, b);
         parent_[std::size_t(b)] = a;
         area_[std::size_t(a)] += area_[std::size_t(b)];
+        colour_[std::size_t(a)] += colour_[std::size_t(b)];
         inside_[std::size_t(a)] += inside_[std::size_t(b)] + 2 * borders_[std::size_t(a)][b].length; // the border between them
         --live_;
         borders_[std::size_t(a)].erase(b);
@@ -232,6 +297,7 @@ private:
     }
 
     std::vector<int> area_, inside_; // all pixels, and those with no other area beside them
+    std::vector<cv::Vec3f> colour_;  // the sum of its pixels' colours
     std::vector<std::unordered_map<int, Border>> borders_;
     std::vector<int> parent_, version_;
     int live_ = 0;
@@ -239,10 +305,12 @@ private:
 
 } // namespace
 
-Regions colourRegions(const cv::Mat& bgr, const cv::Mat& lab, const cv::Mat& gradient, const RegionSettings& settings)
+Regions colourRegions(const cv::Mat& bgr, const cv::Mat& lab, const cv::Mat& gradient, const cv::Mat& softGradient,
+                      const RegionSettings& settings)
 {
     int count = 0;
     cv::Mat labels = seeds(gradient, settings.flat, settings.smallest, count);
+    count = splitPlateaus(labels, count, lab, softGradient, settings);
     if (count <= 1 || bgr.rows < 3 || bgr.cols < 3) // the watershed takes a picture's outermost pixels for borders
         return {cv::Mat(bgr.size(), CV_32S, cv::Scalar(0)), 1};
     cv::watershed(bgr, labels);

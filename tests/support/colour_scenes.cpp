@@ -402,6 +402,95 @@ ColourScene biplane()
     return s;
 }
 
+// The parts of `path` outside `region`, as open lines.
+QPainterPath outsideOf(const QPainterPath& path, const QPainterPath& region)
+{
+    constexpr int kSteps = 400;
+    QPainterPath out;
+    bool drawing = false;
+    for (int i = 0; i <= kSteps; ++i) {
+        const QPointF at = path.pointAtPercent(double(i) / kSteps);
+        const bool outside = !region.contains(at);
+        if (outside && drawing)
+            out.lineTo(at);
+        else if (outside)
+            out.moveTo(at);
+        drawing = outside;
+    }
+    return out;
+}
+
+// A horse with a dark mane, a star and a car, each outlined in a dark colour of its own
+// three to eight pixels wide on the page, over flat or shaded fills. The horse's outline
+// runs into its mane, a thick part of the same dark colour that is an area of its own.
+ColourScene darkOutlinedAnimals(bool shaded)
+{
+    static const QPainterPath mane = polygon({{170, 180}, {260, 150}, {330, 250}, {200, 260}}),
+                              body = ellipse(100, 220, 400, 230).united(rect(150, 400, 40, 220, 10)).united(rect(400, 400, 40, 220, 10)),
+                              star = polygon({{700, 90}, {740, 200}, {860, 200}, {765, 270}, {800, 390}, {700, 320},
+                                              {600, 390}, {635, 270}, {540, 200}, {660, 200}}),
+                              car = rect(580, 470, 340, 170, 40);
+    ColourScene s;
+    s.name = shaded ? QStringLiteral("shaded shapes outlined in dark colours, 3 to 8 pixels")
+                    : QStringLiteral("flat shapes outlined in dark colours, 3 to 8 pixels");
+    s.outline = 11;
+    s.paint = [shaded](QPainter& p) {
+        auto fill = [&](const QPainterPath& path, QColor light, QColor dark) {
+            if (!shaded)
+                return p.fillPath(path, dark);
+            const QRectF box = path.boundingRect();
+            QRadialGradient gradient(box.center(), std::max(box.width(), box.height()) / 2, box.topLeft() + QPointF(box.width() / 3, box.height() / 3));
+            gradient.setColorAt(0, light);
+            gradient.setColorAt(1, dark);
+            p.fillPath(path, gradient);
+        };
+        fill(body, QColor(240, 150, 80), QColor(210, 110, 45));
+        p.fillPath(mane, QColor(85, 40, 18));
+        fill(star, QColor(255, 235, 120), QColor(240, 190, 30));
+        fill(car, QColor(200, 230, 255), QColor(120, 175, 230));
+        const struct {
+            QPainterPath path;
+            QColor colour;
+            double width;
+        } lines[] = {{body.united(mane), QColor(100, 62, 35), 11}, {star, QColor(25, 40, 110), 8}, {car, QColor(70, 70, 74), 5}};
+        p.setBrush(Qt::NoBrush);
+        for (const auto& line : lines) {
+            p.setPen(QPen(line.colour, line.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.drawPath(line.path);
+        }
+    };
+    // Along the mane the outline is the mane's own border.
+    QPainterPathStroker rim;
+    rim.setWidth(2 * 20);
+    s.strokes = {outsideOf(body.united(mane), mane.united(rim.createStroke(mane))), star, car};
+    s.areas = {{QStringLiteral("horse"), body.subtracted(mane)},
+               {QStringLiteral("mane"), mane},
+               {QStringLiteral("star"), star},
+               {QStringLiteral("car"), car}};
+    return s;
+}
+
+// Two flat fills of plainly different colours with a soft gradient between them, as a
+// horse's orange legs fade to pink hooves: two areas, however softly one becomes the other.
+ColourScene fadingFills()
+{
+    static const QPainterPath legs = rect(150, 80, 700, 600, 30), top = rect(150, 80, 700, 270), bottom = rect(150, 480, 700, 200),
+                              fade = rect(150, 350, 700, 130);
+    ColourScene s;
+    s.name = QStringLiteral("an orange fill fading to pink");
+    s.paint = [](QPainter& p) {
+        QLinearGradient down(0, 350, 0, 480);
+        down.setColorAt(0, QColor(212, 112, 50));
+        down.setColorAt(1, QColor(240, 200, 170));
+        p.fillPath(legs.intersected(top), QColor(212, 112, 50));
+        p.fillPath(legs.intersected(fade), down);
+        p.fillPath(legs.intersected(bottom), QColor(240, 200, 170));
+    };
+    s.loose = fade;
+    s.areas = {{QStringLiteral("orange"), legs.intersected(top)}, {QStringLiteral("pink"), legs.intersected(bottom)}};
+    return s;
+}
+
 void addNoise(QImage& image, int amount)
 {
     std::mt19937 random(11);
@@ -423,7 +512,8 @@ const std::vector<ColourScene>& colourScenes()
     static const std::vector<ColourScene> scenes = {flatShapes(false), flatShapes(true), pastels(), darkColours(),
                                                     gradients(), bandedSky(), shadedBall(), dropShadow(), cartoon(),
                                                     speckled(), silhouette(), greys(), transparentClipArt(), photo(),
-                                                    darkOutlines(), biplane()};
+                                                    darkOutlines(), biplane(), darkOutlinedAnimals(false),
+                                                    darkOutlinedAnimals(true), fadingFills()};
     return scenes;
 }
 
