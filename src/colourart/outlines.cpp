@@ -90,14 +90,7 @@ cv::Mat strokesInside(const cv::Mat& lines, const cv::Mat& labels)
         kept[std::size_t(i)] =
             area > lineart::kSpeckArea && deepest[std::size_t(i)] <= kWidest && away[std::size_t(i)] * 10 >= area * 6;
     }
-    cv::Mat strokes(lines.size(), CV_8U);
-    for (int y = 0; y < parts.rows; ++y) {
-        const int* part = parts.ptr<int>(y);
-        std::uint8_t* out = strokes.ptr<std::uint8_t>(y);
-        for (int x = 0; x < parts.cols; ++x)
-            out[x] = kept[std::size_t(part[x])] ? 255 : 0;
-    }
-    return strokes;
+    return partsMask(parts, kept);
 }
 
 cv::Mat thinParts(const cv::Mat& lab)
@@ -319,14 +312,7 @@ cv::Mat bands(const cv::Mat& labels, int count, const cv::Mat& lab)
         const float closer = std::min(float(cv::norm(c - a)), float(cv::norm(c - b)));
         band[l] = closer >= kApart && offBlend >= kOwnColour * closer && (first.second + second.second) * 10 >= border * kTwoSides;
     }
-    cv::Mat out(labels.size(), CV_8U);
-    for (int y = 0; y < labels.rows; ++y) {
-        const int* row = labels.ptr<int>(y);
-        std::uint8_t* o = out.ptr<std::uint8_t>(y);
-        for (int x = 0; x < labels.cols; ++x)
-            o[x] = band[std::size_t(row[x])] ? 255 : 0;
-    }
-    return out;
+    return partsMask(labels, band);
 }
 
 void fillSlivers(lineart::Plane& ink)

@@ -150,4 +150,16 @@ cv::Mat blackPixels(const cv::Mat& lab, float lightest)
     return black;
 }
 
+cv::Mat partsMask(const cv::Mat& labels, const std::vector<char>& chosen)
+{
+    cv::Mat mask(labels.size(), CV_8U);
+    for (int y = 0; y < labels.rows; ++y) {
+        const int* label = labels.ptr<int>(y);
+        std::uint8_t* out = mask.ptr<std::uint8_t>(y);
+        for (int x = 0; x < labels.cols; ++x)
+            out[x] = chosen[std::size_t(label[x])] ? 255 : 0;
+    }
+    return mask;
+}
+
 } // namespace colourart

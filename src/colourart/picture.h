@@ -2,6 +2,8 @@
 
 #include <opencv2/core.hpp>
 
+#include <vector>
+
 #include <cstddef>
 #include <cstdint>
 
@@ -41,5 +43,9 @@ cv::Mat colourGradient(const cv::Mat& lab, float grow);
 
 // Pixels that are black (darker than L* `lightest`, with hardly any colour): 255, else 0.
 cv::Mat blackPixels(const cv::Mat& lab, float lightest);
+
+// The chosen parts of a labelling (CV_32S labels, one entry of `chosen` a label): 255
+// where a pixel's label is chosen, else 0.
+cv::Mat partsMask(const cv::Mat& labels, const std::vector<char>& chosen);
 
 } // namespace colourart

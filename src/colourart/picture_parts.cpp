@@ -174,11 +174,7 @@ cv::Mat colourAreas(const Regions& regions, const cv::Mat& lab, const cv::Mat& g
         const bool edged = s.border >= kLeastEdge && 2 * s.edge >= s.border; // not a shadow fading out
         coloured[i] = isColour(l, float(std::hypot(s.a / own, s.b / own))) || (isPale(l) && 2 * s.open > own && edged);
     }
-    cv::Mat colour(lab.size(), CV_8U);
-    for (int y = 0; y < lab.rows; ++y)
-        for (int x = 0; x < lab.cols; ++x)
-            colour.at<std::uint8_t>(y, x) = coloured[std::size_t(regions.labels.at<int>(y, x))] ? 255 : 0;
-    return colour;
+    return partsMask(regions.labels, coloured);
 }
 
 // Black shapes too large to stay black where they meet colour, or when the page would
@@ -221,11 +217,17 @@ cv::Mat blackLines(const cv::Mat& black)
         for (int x = 0; x < parts.cols; ++x)
             if (shapes.at<std::uint8_t>(y, x))
                 line[std::size_t(parts.at<int>(y, x))] = 0;
-    cv::Mat out(black.size(), CV_8U);
+    return partsMask(parts, line);
+}
+
+// Which of the `n` labelled parts touch a pixel of `nearColour`.
+std::vector<char> partsAmong(const cv::Mat& parts, int n, const cv::Mat& nearColour)
+{
+    std::vector<char> among(std::size_t(n), 0);
     for (int y = 0; y < parts.rows; ++y)
         for (int x = 0; x < parts.cols; ++x)
-            out.at<std::uint8_t>(y, x) = line[std::size_t(parts.at<int>(y, x))] ? 255 : 0;
-    return out;
+            among[std::size_t(parts.at<int>(y, x))] |= nearColour.at<std::uint8_t>(y, x) != 0;
+    return among;
 }
 
 // Clears the ink specks of the page (8-connected) of at most `largest` pixels that lie
@@ -234,10 +236,7 @@ void clearSpecks(cv::Mat& page, const cv::Mat& nearColour, int largest)
 {
     cv::Mat parts, stats, centroids;
     const int n = cv::connectedComponentsWithStats(page, parts, stats, centroids, 8, CV_32S);
-    std::vector<char> amongColour(std::size_t(n), 0);
-    for (int y = 0; y < page.rows; ++y)
-        for (int x = 0; x < page.cols; ++x)
-            amongColour[std::size_t(parts.at<int>(y, x))] |= nearColour.at<std::uint8_t>(y, x) != 0;
+    const std::vector<char> amongColour = partsAmong(parts, n, nearColour);
     for (int y = 0; y < page.rows; ++y)
         for (int x = 0; x < page.cols; ++x) {
             const int part = parts.at<int>(y, x);
@@ -259,10 +258,7 @@ void fillCrumbs(cv::Mat& page, const cv::Mat& nearColour, int largest)
                                 s[cv::CC_STAT_LEFT] + s[cv::CC_STAT_WIDTH] < page.cols &&
                                 s[cv::CC_STAT_TOP] + s[cv::CC_STAT_HEIGHT] < page.rows;
     }
-    std::vector<char> amongColour(std::size_t(n), 0);
-    for (int y = 0; y < page.rows; ++y)
-        for (int x = 0; x < page.cols; ++x)
-            amongColour[std::size_t(parts.at<int>(y, x))] |= nearColour.at<std::uint8_t>(y, x) != 0;
+    const std::vector<char> amongColour = partsAmong(parts, n, nearColour);
     for (int y = 0; y < page.rows; ++y)
         for (int x = 0; x < page.cols; ++x) {
             const std::size_t part = std::size_t(parts.at<int>(y, x));

@@ -1,5 +1,7 @@
 #include "silhouette.h"
 
+#include "picture.h"
+
 #include <opencv2/imgproc.hpp>
 
 #include <algorithm>
@@ -73,14 +75,7 @@ Shapes shapesOf(const cv::Mat& ink)
 
 cv::Mat solidShapes(const Shapes& s)
 {
-    cv::Mat mask(s.labels.size(), CV_8U);
-    for (int y = 0; y < mask.rows; ++y) {
-        const int* label = s.labels.ptr<int>(y);
-        std::uint8_t* out = mask.ptr<std::uint8_t>(y);
-        for (int x = 0; x < mask.cols; ++x)
-            out[x] = s.solid[std::size_t(label[x])] ? 255 : 0;
-    }
-    return mask;
+    return partsMask(s.labels, s.solid);
 }
 
 cv::Mat maskOf(const lineart::Plane& plane)
