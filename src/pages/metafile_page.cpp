@@ -1,10 +1,9 @@
 #include "metafile_page.h"
 
 #include "metafile/metafile_io.h"
+#include "raster/ascii.h"
 #include "raster/file_io.h"
 
-#include <algorithm>
-#include <cctype>
 
 namespace pages {
 
@@ -17,8 +16,7 @@ MetafilePage::MetafilePage(Flavour flavour, std::vector<std::uint8_t> bytes)
 
 void MetafilePage::save(const std::string& path) const
 {
-    std::string lower = path;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    const std::string lower = raster::asciiLower(path);
     const bool wantWmf = lower.size() >= 4 && lower.compare(lower.size() - 4, 4, ".wmf") == 0;
     const Flavour wanted = wantWmf ? Flavour::Wmf : Flavour::Emf;
     if (wanted == flavour_) {

@@ -6,6 +6,7 @@
 #include "jpeg_decoder.h"
 #include "metafile/metafile_io.h"
 #include "metafile_page.h"
+#include "raster/ascii.h"
 #include "raster/bmp_codec.h"
 #include "raster/byte_source.h"
 #include "raster/error.h"
@@ -13,7 +14,6 @@
 #include "raster/size_limits.h"
 
 #include <algorithm>
-#include <cctype>
 #include <new>
 
 namespace pages {
@@ -39,12 +39,6 @@ std::string extensionOf(const std::string& path)
     return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
-std::string lowered(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
 } // namespace
 
 raster::Bitmap& Page::bitmap()
@@ -54,7 +48,7 @@ raster::Bitmap& Page::bitmap()
 
 bool pageKindFor(const std::string& fileName, PageKind& kind)
 {
-    const std::string ext = lowered(extensionOf(fileName));
+    const std::string ext = raster::asciiLower(extensionOf(fileName));
     for (const KindByExtension& k : kKinds)
         if (ext == k.extension) {
             kind = k.kind;

@@ -12,6 +12,7 @@
 // goes to the others.
 // PROGRAM stands in its program folder; the driver starts it there and ends it with
 // its exit button. Exit status 0 when every check held.
+#include "raster/ascii.h"
 #include "raster/bmp_codec.h"
 #include "raster/error.h"
 #include "support/resident_memory.h"
@@ -66,9 +67,7 @@ constexpr ActionKind kActions[] = {
 
 bool isBitmapPage(const std::string& name)
 {
-    std::string ext = fs::path(name).extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return ext == ".bmp";
+    return raster::asciiLower(fs::path(name).extension().string()) == ".bmp";
 }
 
 // The pages in the order the program shows them: names without letter case, ties by bytes.
@@ -78,10 +77,7 @@ std::vector<std::string> pagesOf(const fs::path& folder)
     for (const auto& entry : fs::directory_iterator(folder / "Images"))
         if (entry.is_regular_file() && entry.path().filename().string()[0] != '.')
             names.push_back(entry.path().filename().string());
-    auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-        return s;
-    };
+    const auto lower = raster::asciiLower;
     std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
         const std::string la = lower(a), lb = lower(b);
         return la != lb ? la < lb : a < b;
