@@ -81,8 +81,7 @@ QStringList pagesIn(const ProgramFolder& folder)
 TEST(DropOnMainWindow, NewPagesJoinTheListInTheirPlacesAndTheFirstIsShownReadyToColour)
 {
     ProgramFolder folder;
-    for (const char* name : {"a.bmp", "m.bmp", "z.bmp"})
-        folder.addPage(name);
+    folder.addPages({"a.bmp", "m.bmp", "z.bmp"});
     Program program(folder);
     TfmMain& w = *program.main;
     ASSERT_TRUE(w.acceptDrops());

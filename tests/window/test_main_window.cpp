@@ -96,8 +96,7 @@ TEST(MainWindowLayout, EveryControlAtItsPlaceWithItsTexts)
 TEST(MainWindowLayout, TabCycleStackingAndCursors)
 {
     ProgramFolder folder;
-    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
-        folder.addPage(name);
+    folder.addPages({"a.bmp", "b.bmp", "c.bmp"});
     Program program(folder);
     TfmMain& w = *program.main;
     EXPECT_EQ(QApplication::focusWidget(), w.btnNext);
@@ -376,8 +375,7 @@ TEST(PageClick, PagesThatAreNoBitmapReportAndStayUnchanged)
 TEST(PageSteps, ForwardAndBackWrapAround)
 {
     ProgramFolder folder;
-    for (const char* name : {"c.bmp", "a.bmp", "b.bmp"})
-        folder.addPage(name);
+    folder.addPages({"c.bmp", "a.bmp", "b.bmp"});
     Program program(folder);
     TfmMain& w = *program.main;
     QStringList seen{w.lFileName->text()};
@@ -429,8 +427,7 @@ TEST(PageSteps, TwoWindowsKeepTheirOwnColourAndPage)
 TEST(PageSteps, OrderIgnoresCaseAndReadsDigitsAsCharacters)
 {
     ProgramFolder folder;
-    for (const char* name : {"page2.bmp", "Page3.bmp", "page10.bmp", ".hidden.bmp"})
-        folder.addPage(name);
+    folder.addPages({"page2.bmp", "Page3.bmp", "page10.bmp", ".hidden.bmp"});
     std::filesystem::create_directory(folder / "Images/folder.bmp");
     Program program(folder);
     TfmMain& w = *program.main;
@@ -494,8 +491,7 @@ TEST(PageSteps, AVanishedPageIsNamedAndThePictureStays)
 TEST(PageSteps, APageDamagedOrReplacedAfterTheListingIsReportedNotFatal)
 {
     ProgramFolder folder;
-    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "d.bmp"})
-        folder.addPage(name);
+    folder.addPages({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
     Program program(folder);
     TfmMain& w = *program.main;
     pages::Page* shown = w.imgRuvaruzor->picture();

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <initializer_list>
 #include <memory>
 
 // Readable failure output for Qt strings.
@@ -35,6 +36,12 @@ public:
     // A white 24-bit page with a black frame and a black cross through its middle,
     // which divides it into four closed areas.
     void addPage(const std::string& name, int width = 40, int height = 30);
+    // Such a page under each name.
+    void addPages(std::initializer_list<const char*> names)
+    {
+        for (const char* name : names)
+            addPage(name);
+    }
     void addBytes(const std::string& relative, const testing_support::Bytes& bytes);
 
 private:
