@@ -1,13 +1,12 @@
 #include "picture_parts.h"
 
-#include "photoart/photo_page.h"
-#include "photoart/photo_test.h"
-
 #include "lineart/components.h"
 #include "lineart/gap_closing.h"
 #include "lineart/paper.h"
 #include "lineart/resample.h"
 #include "lineart/tuning.h"
+#include "photoart/photo_page.h"
+#include "photoart/photo_test.h"
 #include "ink.h"
 #include "outlines.h"
 #include "picture.h"
