@@ -22,6 +22,9 @@ constexpr int kThickInk = 15;
 // kBlackFill (darkness below the paper, 0 … 255). A lighter fill is an area of grey.
 constexpr double kFillOfLines = 0.7;
 constexpr int kBlackFill = 190;
+// Black (darker than kBlackFill) in such a fill, and this much darker than the fill,
+// is drawn over it.
+constexpr int kDrawnOver = 60;
 // The lines are measured when they cover this share of the page: less is the soft rim
 // of a shadow or a few specks, not a drawing.
 constexpr double kLeastLines = 0.005;
@@ -107,7 +110,13 @@ cv::Mat inkOf(const cv::Mat& lines, const cv::Mat& lab, const cv::Mat& darkness)
     for (int y = 0; y < parts.rows; ++y)
         for (int x = 0; x < parts.cols; ++x) {
             const int part = parts.at<int>(y, x);
-            if (part > 0 && sum[std::size_t(part)] < double(black) * stats.at<int>(part, cv::CC_STAT_AREA))
+            if (part == 0)
+                continue;
+            const double mean = sum[std::size_t(part)] / stats.at<int>(part, cv::CC_STAT_AREA);
+            // Black drawn over or along the fill (an outline it touches, a wheel in a
+            // shadow) stays ink.
+            const int here = darkness.at<std::uint8_t>(y, x);
+            if (mean < black && here < std::max(double(kBlackFill), mean + kDrawnOver))
                 grey.at<std::uint8_t>(y, x) = 255;
         }
     if (cv::countNonZero(grey) == 0)

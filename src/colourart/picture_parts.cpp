@@ -37,6 +37,12 @@ constexpr float kColourChroma = 8, kGreyStep = 25, kPaleStep = 12;
 // a shadow or the light falling off fades out instead.
 constexpr float kEdge = 6;
 constexpr int kLeastEdge = 20;
+// A grey area lighter than mid grey against its paper (kShadowDarkness, 0 … 255, the
+// paper's light flattened away) on the open paper, with at least kShadowAlong
+// of its border along the ink and kShadowFree on a plain edge of its own, is a drawn
+// shape's shadow cast on the paper (an outlined grey shape has little border of its own).
+constexpr int kShadowDarkness = 128;
+constexpr double kShadowAlong = 0.25, kShadowFree = 0.2;
 // A pale grey is this much darker than the paper round it (0 … 255, the paper's light
 // flattened away), as kPaleStep is in L*: with no pixel of colour nor of such a grey,
 // the picture is ink on paper.
@@ -130,20 +136,26 @@ cv::Mat paperless(const cv::Mat& lab)
 }
 
 // The areas of colour: those whose colour stands apart from the paper's and that are
-// not the ink itself.
-cv::Mat colourAreas(const Regions& regions, const cv::Mat& lab, const cv::Mat& gradient, const cv::Mat& ink, const cv::Mat& open)
+// not the ink itself (`ink`, with its rims), nor the shadow a shape drawn in black
+// (`black`, with its rims) casts on the paper.
+cv::Mat colourAreas(const Regions& regions, const cv::Mat& lab, const cv::Mat& gradient, const cv::Mat& ink, const cv::Mat& black,
+                    const cv::Mat& open, const cv::Mat& darkness)
 {
     struct Sums {
-        double l = 0, a = 0, b = 0;
+        double l = 0, a = 0, b = 0, darkness = 0;
         int pixels = 0, ink = 0, open = 0;
         int border = 0, edge = 0; // pixels of its border away from the ink, and those on a plain edge
+        int inkBorder = 0;        // pixels of its border along black ink
     };
     std::vector<Sums> sums(std::size_t(regions.count));
     for (int y = 0; y + 1 < lab.rows; ++y)
         for (int x = 0; x + 1 < lab.cols; ++x) {
             const int here = regions.labels.at<int>(y, x);
             for (const int there : {regions.labels.at<int>(y, x + 1), regions.labels.at<int>(y + 1, x)})
-                if (there != here && !ink.at<std::uint8_t>(y, x)) {
+                if (there != here && black.at<std::uint8_t>(y, x)) {
+                    ++sums[std::size_t(here)].inkBorder;
+                    ++sums[std::size_t(there)].inkBorder;
+                } else if (there != here && !ink.at<std::uint8_t>(y, x)) {
                     const bool edge = gradient.at<float>(y, x) >= kEdge;
                     for (const int side : {here, there}) {
                         ++sums[std::size_t(side)].border;
@@ -161,6 +173,7 @@ cv::Mat colourAreas(const Regions& regions, const cv::Mat& lab, const cv::Mat& g
             }
             const cv::Vec3f c = unpackLab(lab.at<cv::Vec3b>(y, x));
             s.l += c[0], s.a += c[1], s.b += c[2];
+            s.darkness += darkness.at<std::uint8_t>(y, x);
             s.open += open.at<std::uint8_t>(y, x) != 0;
         }
     std::vector<char> coloured(sums.size(), 0);
@@ -171,7 +184,14 @@ cv::Mat colourAreas(const Regions& regions, const cv::Mat& lab, const cv::Mat& g
         const double own = s.pixels - s.ink;
         const float l = float(s.l / own);
         const bool edged = s.border >= kLeastEdge && 2 * s.edge >= s.border; // not a shadow fading out
-        coloured[i] = isColour(l, float(std::hypot(s.a / own, s.b / own))) || (isPale(l) && 2 * s.open > own && edged);
+        const float c = float(std::hypot(s.a / own, s.b / own));
+        const bool open = 2 * s.open > own;
+        // A grey lighter than mid grey lying on the open paper against a drawn shape is
+        // that shape's shadow, not a part of its own.
+        const int around = s.inkBorder + s.border;
+        const bool shadow = c < kColourChroma && s.darkness < kShadowDarkness * own && open && s.inkBorder >= kShadowAlong * around &&
+                            s.edge >= kShadowFree * around;
+        coloured[i] = !shadow && (isColour(l, c) || (isPale(l) && open && edged));
     }
     return partsMask(regions.labels, coloured);
 }
@@ -343,6 +363,8 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
         for (int y = 0; y < rawLab.rows; ++y)
             for (int x = 0; x < rawLab.cols; ++x)
                 dark.at<std::uint8_t>(y, x) = unpackLab(rawLab.at<cv::Vec3b>(y, x))[0] < kInkInColour ? 255 : 0;
+        cv::Mat blackRims;
+        cv::dilate(ink & dark, blackRims, square(5));
         // The same however the areas come out: thin parts of colour and dark outline bands,
         // where the picture is not paper (not the white between two lines of a drawing).
         const cv::Mat drawn = paperless(rawLab); // smoothing darkens the paper between two close lines
@@ -363,7 +385,7 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
         int largestBlack = int(kLargestBlack * pageArea);
         for (int attempt = 0; attempt < 3; ++attempt) {
             const Regions regions = colourRegions(flat, lab, gradient, softGradient, settings);
-            colour = colourAreas(regions, lab, gradient, inkRims, open);
+            colour = colourAreas(regions, lab, gradient, inkRims, blackRims, open, darkness);
             kept = ink & ~(colour & ~dark);
             lineart::Plane outlined = outlinedAreas(regions.labels, cv::Mat(colour.size(), CV_8U, cv::Scalar(0)));
             cv::Mat nearColour;

@@ -44,7 +44,8 @@ struct PictureParts {
 //    split by its colour (colourRegions), and an area is one of colour when its colour
 //    stands apart from the paper's: a near-white tint is paper, and a pale grey is an
 //    area only on the open paper with a plain edge, never as shading inside an area the
-//    ink closes or as a shadow fading out.
+//    ink closes or as a shadow fading out; a grey lighter than mid grey lying on the
+//    open paper against a shape drawn in black is the shadow it casts, paper too.
 // 3. Page: the ink, and the black among colour at its width; a border two pixels wide
 //    round every area of colour; the thin parts, dark outline bands and strokes drawn
 //    inside areas of colour as lines, their gaps closed as a drawing's are; black shapes over kLargestBlack of the page outlined where

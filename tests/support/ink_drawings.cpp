@@ -51,9 +51,10 @@ InkDrawing thickOutlines(double width)
 }
 
 // What is laid under the black of a drawing of black fills: nothing, a near-white tint
-// over the cup (the pink white of some clip art), or a light grey shading along the foot
-// of the bus and across the lower half of the eye.
-enum class Under { Nothing, Tint, Shading };
+// over the cup (the pink white of some clip art), a light grey shading along the foot
+// of the bus and across the lower half of the eye, or the flat grey shadow (lighter than
+// mid grey) the bus casts on the paper, its black tyres standing in it.
+enum class Under { Nothing, Tint, Shading, CastShadow };
 
 // Black fills from a pupil to a disc and a top hat (each a twenty-fifth of the
 // picture) among lines `width` pixels wide: a ring, a band across a cup, a saucer's rim,
@@ -81,6 +82,8 @@ InkDrawing blackFills(double width, Under under = Under::Nothing)
         s.name += QStringLiteral(", a near-white tint in the cup");
     if (under == Under::Shading)
         s.name += QStringLiteral(", light grey shading in the bus and the eye");
+    if (under == Under::CastShadow)
+        s.name += QStringLiteral(", the bus casting a grey shadow");
     s.lines = {{eye, width}, {cup, width}, {bus, width}, {wrapper, width}};
     s.black = pupil.united(blackDisc).united(ring).united(hatShape.subtracted(hatBand)).united(cupBand)
                   .united(saucerShape.subtracted(saucerInside)).united(windows)
@@ -104,11 +107,14 @@ InkDrawing blackFills(double width, Under under = Under::Nothing)
         left = right + 24;
     }
     const QPainterPath shading = bus.intersected(rect(0, 430, 1000, 50)).united(eye.intersected(rect(0, 100, 1000, 100)));
-    s.paint = [black = s.black, lines = s.lines, under, cup, shading](QPainter& p, double unitsPerPagePixel) {
+    const QPainterPath castShadow = polygon({{525, 480}, {940, 480}, {985, 545}, {570, 545}}).subtracted(wheels);
+    s.paint = [black = s.black, lines = s.lines, under, cup, shading, castShadow](QPainter& p, double unitsPerPagePixel) {
         if (under == Under::Tint)
             p.fillPath(cup, QColor(0xFA, 0xF5, 0xFA));
         if (under == Under::Shading)
             p.fillPath(shading, QColor(0xD0, 0xD0, 0xD0));
+        if (under == Under::CastShadow)
+            p.fillPath(castShadow, QColor(135, 135, 135));
         p.fillPath(black, Qt::black);
         drawLines(p, lines, unitsPerPagePixel);
     };
@@ -250,7 +256,8 @@ const std::vector<InkDrawing>& inkDrawings()
     static const std::vector<InkDrawing> drawings = {thickOutlines(4),    thickOutlines(8),        thickOutlines(14),
                                                      blackFills(3),       blackFills(8),           largeFillAmongLines(),
                                                      silhouette(false),   silhouette(true),
-                                                     blackFills(8, Under::Tint), blackFills(3, Under::Shading)};
+                                                     blackFills(8, Under::Tint), blackFills(3, Under::Shading),
+                                                     blackFills(3, Under::CastShadow)};
     return drawings;
 }
 

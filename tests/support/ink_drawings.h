@@ -37,8 +37,9 @@ struct InkDrawing {
 };
 
 // Every drawing below: outlines of several widths, black fills among lines, a large black
-// fill, silhouettes, and black fills with a near-white tint in one area or a light grey
-// shading inside two (neither of which is an area of its own).
+// fill, silhouettes, and black fills with a near-white tint in one area, a light grey
+// shading inside two, or a grey shadow cast on the paper (none of which is an area of
+// its own).
 const std::vector<InkDrawing>& inkDrawings();
 
 // The drawings as one draws them in pencil: outlines four and eight pixels wide.
