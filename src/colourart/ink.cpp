@@ -132,10 +132,27 @@ cv::Mat inkOf(const cv::Mat& lines, const cv::Mat& lab, const cv::Mat& darkness)
     for (int y = 0; y < parts.rows; ++y)
         for (int x = 0; x < parts.cols; ++x)
             touches[std::size_t(parts.at<int>(y, x))] |= grey.at<std::uint8_t>(y, x) != 0;
+    cv::Mat removed(ink.size(), CV_8U, cv::Scalar(0));
     for (int y = 0; y < parts.rows; ++y)
         for (int x = 0; x < parts.cols; ++x)
             if (touches[std::size_t(parts.at<int>(y, x))] && parts.at<int>(y, x) > 0)
+                removed.at<std::uint8_t>(y, x) = 255;
+    ink.setTo(0, removed);
+    // The tips of a shadow's fall-off beyond that reach go with it: small pieces of the
+    // lighter ink that the removal cut off.
+    cv::dilate(removed, removed, square(3));
+    cv::Mat tips, tipStats, tipCentres;
+    const int t = cv::connectedComponentsWithStats(ink & (darkness < black), tips, tipStats, tipCentres, 8, CV_32S);
+    std::vector<char> cut(std::size_t(t), 0);
+    for (int y = 0; y < tips.rows; ++y)
+        for (int x = 0; x < tips.cols; ++x)
+            cut[std::size_t(tips.at<int>(y, x))] |= removed.at<std::uint8_t>(y, x) != 0;
+    for (int y = 0; y < tips.rows; ++y)
+        for (int x = 0; x < tips.cols; ++x) {
+            const int tip = tips.at<int>(y, x);
+            if (tip > 0 && cut[std::size_t(tip)] && tipStats.at<int>(tip, cv::CC_STAT_AREA) <= kThickInk * kThickInk)
                 ink.at<std::uint8_t>(y, x) = 0;
+        }
     return ink;
 }
 
