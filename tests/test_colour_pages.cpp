@@ -98,6 +98,18 @@ void expectAreasKept(const ColourScene& scene, raster::Bitmap page)
         const long black = countPixels(size, [&](int x, int y) { return inside(shadow, x, y) && page.pixel(x, y) == raster::kBlack; });
         EXPECT_LE(black * 5, all) << "a shadow is never a black blot (" << black << " of " << all << ")";
     }
+    if (scene.shadow) { // off the outlines of the shapes that cast it, hardly a speck: no nubs, no second line
+        const QImage shadow = testing_support::areaMask(scene.loose, size, 0);
+        std::vector<QImage> shapes;
+        for (const ColourScene::Area& area : scene.areas)
+            shapes.push_back(testing_support::areaMask(area.path, size, 4));
+        const long all = countPixels(size, [&](int x, int y) { return inside(shadow, x, y); });
+        const long off = countPixels(size, [&](int x, int y) {
+            return inside(shadow, x, y) && page.pixel(x, y) == raster::kBlack &&
+                   std::none_of(shapes.begin(), shapes.end(), [&](const QImage& m) { return inside(m, x, y); });
+        });
+        EXPECT_LE(off * 1000, all) << "black in a shadow, off the outlines (" << off << " of " << all << ")";
+    }
     for (const QPainterPath& stroke : scene.strokes) {
         const double scale = size.width() / ColourScene::kWidth;
         int black = 0;

@@ -25,6 +25,10 @@ constexpr int kBlackFill = 190;
 // Black (darker than kBlackFill) in such a fill, and this much darker than the fill,
 // is drawn over it.
 constexpr int kDrawnOver = 60;
+// Ink lighter than black is drawn when at least kEdgedShare of it lies on an edge at
+// least kSoftEdge steep (darkness a pixel): a thin line is edge through and through.
+constexpr float kSoftEdge = 12;
+constexpr double kEdgedShare = 0.15;
 // The lines are measured when they cover this share of the page: less is the soft rim
 // of a shadow or a few specks, not a drawing.
 constexpr double kLeastLines = 0.005;
@@ -35,6 +39,33 @@ constexpr float kMostCast = 25, kDarkestPaperL = 50;
 cv::Mat square(int side) { return cv::getStructuringElement(cv::MORPH_RECT, {side, side}); }
 
 float chroma(const cv::Vec3f& lab) { return std::hypot(lab[1], lab[2]); }
+
+// Drops the ink lighter than black throughout of which less than kEdgedShare lies on an
+// edge (darkness changing by kSoftEdge a pixel or more): a drawn line, however faint,
+// has edges along it; the ridge of a soft shadow or of the light falling off has none.
+void dropSoftMarks(cv::Mat& ink, const cv::Mat& darkness, int black)
+{
+    cv::Mat dx, dy;
+    cv::Sobel(darkness, dx, CV_32F, 1, 0, 3, 1.0 / 8);
+    cv::Sobel(darkness, dy, CV_32F, 0, 1, 3, 1.0 / 8);
+    cv::Mat parts;
+    const int n = cv::connectedComponents(ink, parts, 8, CV_32S);
+    std::vector<int> pixels(std::size_t(n), 0), edged(std::size_t(n), 0);
+    std::vector<char> drawn(std::size_t(n), 0);
+    for (int y = 0; y < parts.rows; ++y)
+        for (int x = 0; x < parts.cols; ++x) {
+            const std::size_t part = std::size_t(parts.at<int>(y, x));
+            ++pixels[part];
+            edged[part] += std::hypot(dx.at<float>(y, x), dy.at<float>(y, x)) >= kSoftEdge;
+            drawn[part] |= darkness.at<std::uint8_t>(y, x) >= black;
+        }
+    for (std::size_t i = 1; i < std::size_t(n); ++i)
+        drawn[i] |= edged[i] >= kEdgedShare * pixels[i];
+    for (int y = 0; y < parts.rows; ++y)
+        for (int x = 0; x < parts.cols; ++x)
+            if (!drawn[std::size_t(parts.at<int>(y, x))])
+                ink.at<std::uint8_t>(y, x) = 0;
+}
 
 } // namespace
 
@@ -119,6 +150,7 @@ cv::Mat inkOf(const cv::Mat& lines, const cv::Mat& lab, const cv::Mat& darkness)
             if (mean < black && here < std::max(double(kBlackFill), mean + kDrawnOver))
                 grey.at<std::uint8_t>(y, x) = 255;
         }
+    dropSoftMarks(ink, darkness, black);
     if (cv::countNonZero(grey) == 0)
         return ink;
     // With the lighter ink joined to them (a soft rim, a shadow's fall-off), but not the

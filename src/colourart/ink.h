@@ -14,7 +14,8 @@ void divideOutCast(cv::Mat& bgr);
 // pencil, without the fills lighter than black: those, with the lighter ink joined to
 // them (a soft rim, a shadow's fall-off), are areas of grey or shadows, not ink. A fill
 // is black when it is about as dark as the picture's lines, so a pencil drawing's fills
-// are black too. `darkness` is how far each pixel lies below its paper (0 … 255, the
+// are black too. Ink lighter than black with hardly an edge (the ridge of a soft shadow)
+// is no ink either. `darkness` is how far each pixel lies below its paper (0 … 255, the
 // paper's light flattened away).
 // Cost: an opening, two labellings and a few passes over the page.
 cv::Mat inkOf(const cv::Mat& lines, const cv::Mat& lab, const cv::Mat& darkness);

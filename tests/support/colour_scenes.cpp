@@ -167,6 +167,7 @@ ColourScene dropShadow()
     around.setWidth(2 * 30);
     s.loose = sunShadow.united(around.createStroke(sunShadow)).united(cardShadow).united(around.createStroke(cardShadow));
     s.loose = s.loose.subtracted(sun).subtracted(card);
+    s.shadow = true;
     s.areas = {{QStringLiteral("yellow disc"), sun}, {QStringLiteral("blue card"), card}};
     return s;
 }
@@ -288,6 +289,7 @@ ColourScene transparentClipArt()
     QPainterPathStroker around;
     around.setWidth(2 * 20);
     s.loose = shadow.united(around.createStroke(shadow)).subtracted(pig);
+    s.shadow = true;
     s.areas = {{QStringLiteral("pig"), pig.subtracted(snout).subtracted(eye)},
                {QStringLiteral("snout"), snout},
                {QStringLiteral("eye"), eye, true}};

@@ -23,6 +23,7 @@ struct ColourScene {
     std::function<void(QPainter&)> paint; // in scene units, over white or transparent
     std::vector<Area> areas;
     QPainterPath loose;
+    bool shadow = false; // `loose` is the shadow the areas cast: off their outlines, no black
     std::vector<QPainterPath> strokes; // lines drawn in a dark colour (inside areas, or around them): black lines
     std::vector<QPainterPath> thin;    // parts a few pixels wide: a line, or an outline on both sides
     double outline = 0;      // width of the black outlines drawn around areas, in units
