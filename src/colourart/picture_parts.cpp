@@ -384,7 +384,8 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
         settings.reach = int(std::lround(grow));
         int largestBlack = int(kLargestBlack * pageArea);
         for (int attempt = 0; attempt < 3; ++attempt) {
-            const Regions regions = colourRegions(flat, lab, gradient, softGradient, settings);
+            Regions regions = colourRegions(flat, lab, gradient, softGradient, settings);
+            joinOutlineBands(regions.labels, regions.count, lab); // a wide outline band: one line at the shape's border
             colour = colourAreas(regions, lab, gradient, inkRims, blackRims, open, darkness);
             kept = ink & ~(colour & ~dark);
             lineart::Plane outlined = outlinedAreas(regions.labels, cv::Mat(colour.size(), CV_8U, cv::Scalar(0)));
