@@ -68,6 +68,7 @@ struct AreaFacts {
         float deepest = 0;                   // pixels from its border to its middle
         cv::Vec3f colour{0, 0, 0};           // mean L*a*b*
         bool even = false;                   // of one even colour
+        bool evenCore = false;               // the same away from its anti-aliased rim (kRim)
         int border = 0;                      // pixels of its border with other areas (the page's edge aside)
         bool onEdge = false;                 // it reaches the page's edge
         std::unordered_map<int, int> sides;  // border pixels with each neighbour (areas up to `upTo` deep)
@@ -82,12 +83,14 @@ struct AreaFacts {
 AreaFacts areaFacts(const cv::Mat& labels, int count, const cv::Mat& lab, float upTo)
 {
     constexpr float kUneven = 8; // L*a*b*, root mean square about its mean: fur or grass in a photo is no band
+    constexpr float kRim = 2;    // pixels: a blurred or JPEG-smeared edge, blended with the sides
     AreaFacts facts;
     facts.areas.resize(std::size_t(count));
     std::vector<AreaFacts::Area>& areas = facts.areas;
     const cv::Mat depth = depthInAreas(labels);
-    std::vector<float> square(areas.size(), 0);
-    std::vector<int> size(areas.size(), 0);
+    std::vector<float> square(areas.size(), 0), coreSquare(areas.size(), 0);
+    std::vector<cv::Vec3f> core(areas.size(), cv::Vec3f(0, 0, 0));
+    std::vector<int> size(areas.size(), 0), coreSize(areas.size(), 0);
     for (int y = 0; y < labels.rows; ++y) {
         const int* row = labels.ptr<int>(y);
         const float* d = depth.ptr<float>(y);
@@ -100,12 +103,19 @@ AreaFacts areaFacts(const cv::Mat& labels, int count, const cv::Mat& lab, float 
             area.colour += here;
             square[std::size_t(row[x])] += here.dot(here);
             ++size[std::size_t(row[x])];
+            if (d[x] >= kRim) {
+                core[std::size_t(row[x])] += here;
+                coreSquare[std::size_t(row[x])] += here.dot(here);
+                ++coreSize[std::size_t(row[x])];
+            }
         }
     }
     for (std::size_t l = 0; l < areas.size(); ++l)
         if (size[l] > 0) {
             areas[l].colour /= float(size[l]);
             areas[l].even = square[l] / float(size[l]) - areas[l].colour.dot(areas[l].colour) <= kUneven * kUneven;
+            const cv::Vec3f mean = coreSize[l] > 0 ? core[l] / float(coreSize[l]) : areas[l].colour;
+            areas[l].evenCore = coreSize[l] > 0 ? coreSquare[l] / float(coreSize[l]) - mean.dot(mean) <= kUneven * kUneven : areas[l].even;
         }
     auto meet = [&](int a, int b) {
         if (a == b)
@@ -132,18 +142,24 @@ AreaFacts areaFacts(const cv::Mat& labels, int count, const cv::Mat& lab, float 
 
 // The shapes that area `l` outlines, most closely followed first (none when it is no
 // outline): areas at least kNarrower times as deep as `l`, away from the page's edge
-// (which the paper round a picture reaches), with most of their border along `l`; and `l` is
-// darker than what lies along most of its own border. A belt, a flag's stripe or a road
-// only crosses its neighbours, and follows no area's border so far round.
+// (which the paper round a picture reaches), with most of their border along `l` (or
+// along the pieces the band was cut into: thin areas of its colour); and `l` is darker
+// than what lies along most of its own border. A belt, a flag's stripe or a road only
+// crosses its neighbours, and follows no area's border so far round.
 std::vector<int> outlinedShapes(const AreaFacts& facts, std::size_t l)
 {
-    constexpr float kNarrower = 3;     // a shape is at least this many times as deep as its outline
-    constexpr float kFollows = 0.6f;   // of a shape's border that runs along its outline
-    constexpr float kDarker = 8;       // L*: an outline is darker than its sides
+    constexpr float kNarrower = 3;       // a shape is at least this many times as deep as its outline
+    constexpr float kFollows = 0.6f;     // of a shape's border that runs along its outline
+    constexpr float kDarker = 8;         // L*: an outline is darker than its sides
     constexpr float kDarkAgainst = 0.8f; // of its border along sides it is darker than
+    constexpr float kSameBand = 12;      // L*a*b*: pieces of one band differ by no more than a JPEG's noise
     const AreaFacts::Area& band = facts[l];
-    if (!band.even)
+    if (!band.evenCore)
         return {};
+    std::vector<const AreaFacts::Area*> pieces; // of the same band, this one among them
+    for (const AreaFacts::Area& other : facts.areas)
+        if (!other.sides.empty() && other.evenCore && cv::norm(other.colour - band.colour) < kSameBand)
+            pieces.push_back(&other);
     std::vector<std::pair<float, int>> followed; // share of its border, shape
     int against = 0, border = 0;
     for (const auto& [other, length] : band.sides) {
@@ -151,9 +167,14 @@ std::vector<int> outlinedShapes(const AreaFacts& facts, std::size_t l)
         const bool lighter = o.colour[0] - band.colour[0] >= kDarker;
         border += length;
         against += lighter ? length : 0;
-        const float share = float(length) / float(o.border);
-        if (lighter && !o.onEdge && o.deepest >= kNarrower * band.deepest && share >= kFollows)
-            followed.emplace_back(share, other);
+        if (!lighter || o.onEdge || o.deepest < kNarrower * band.deepest)
+            continue;
+        int along = 0;
+        for (const AreaFacts::Area* piece : pieces)
+            if (const auto side = piece->sides.find(other); side != piece->sides.end())
+                along += side->second;
+        if (float(along) >= kFollows * float(o.border))
+            followed.emplace_back(float(length) / float(o.border), other);
     }
     if (followed.empty() || float(against) < kDarkAgainst * float(border))
         return {};
@@ -361,10 +382,10 @@ cv::Mat bands(const cv::Mat& labels, int count, const cv::Mat& lab)
     std::vector<char> band(facts.size(), 0);
     for (std::size_t l = 0; l < facts.size(); ++l) {
         const AreaFacts::Area& area = facts[l];
-        if (area.sides.empty() || !area.even || area.deepest > kHalfWidestOutline)
+        if (area.sides.empty() || area.deepest > kHalfWidestOutline)
             continue;
         // Wider than a felt pen's line, only an outline round a shape is a band.
-        if (area.deepest > kHalfWidestBand && outlinedShapes(facts, l).empty())
+        if (area.deepest <= kHalfWidestBand ? !area.even : outlinedShapes(facts, l).empty())
             continue;
         // The two sides it borders longest; a band round a shape has the same on both.
         std::pair<int, int> first{-1, 0}, second{-1, 0};
@@ -395,18 +416,17 @@ void joinOutlineBands(cv::Mat& labels, int count, const cv::Mat& lab)
     // Each band's shapes, of its own hue; a band round two shapes (a cup and its foot)
     // is shared out between them, each pixel to the closest.
     std::vector<std::vector<int>> shapesOf(facts.size());
+    for (std::size_t l = 0; l < facts.size(); ++l)
+        if (facts[l].deepest > kHalfWidestOutline && facts[l].deepest <= kHalfWidest) // a narrower one is a line (bands)
+            for (const int s : outlinedShapes(facts, l))
+                if (cv::norm(facts[l].colour - facts[std::size_t(s)].colour) < kAlike)
+                    shapesOf[l].push_back(s);
     std::vector<char> shape(facts.size(), 0);
     bool any = false;
-    for (std::size_t l = 0; l < facts.size(); ++l) {
-        const AreaFacts::Area& area = facts[l];
-        if (area.deepest <= kHalfWidestOutline || area.deepest > kHalfWidest) // a narrower one is a line (bands)
-            continue;
-        for (const int s : outlinedShapes(facts, l))
-            if (cv::norm(area.colour - facts[std::size_t(s)].colour) < kAlike)
-                shapesOf[l].push_back(s);
-        for (const int s : shapesOf[l])
+    for (const std::vector<int>& shapes : shapesOf) {
+        for (const int s : shapes)
             shape[std::size_t(s)] = 1;
-        any |= !shapesOf[l].empty();
+        any |= !shapes.empty();
     }
     if (!any)
         return;
