@@ -8,11 +8,16 @@
 #include "raster/fill.h"
 #include "support/colour_scenes.h"
 #include "support/line_drawing.h"
+#include "support/paths.h"
+
+#include <QPainter>
+#include <QPainterPathStroker>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <string>
 
@@ -222,6 +227,135 @@ TEST(ColourPages, EveryAreaOfAColourSceneIsOneAreaOfItsOwn)
             if (!scene.photo)
                 expectAreasKept(scene, page);
         }
+}
+
+// A picture drawn in page pixels, 700 × 525, on white.
+QImage pagePicture(const std::function<void(QPainter&)>& paint)
+{
+    QImage image(lineart::kPageSide, lineart::kPageSide * 3 / 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    paint(p);
+    return image;
+}
+
+// The pixels of `part` (page pixels) that one click at `at` fills, and those outside it
+// (`part` grown by `margin`) that the same click fills.
+struct Spill {
+    long inside = 0, size = 0, outside = 0;
+};
+
+Spill clickAt(const raster::Bitmap& page, QPointF at, const QPainterPath& part, double inset, double margin)
+{
+    const QSize size(page.width(), page.height());
+    const QImage interior = testing_support::pathMask(part, QTransform(), size, -inset);
+    const QImage near = testing_support::pathMask(part, QTransform(), size, margin);
+    raster::Bitmap filled = page;
+    const raster::TColor mark = raster::rgb(250, 20, 20);
+    if (page.pixel(int(at.x()), int(at.y())) == raster::kWhite)
+        raster::surfaceFill(filled, int(at.x()), int(at.y()), raster::kWhite, mark);
+    Spill spill;
+    spill.size = countPixels(size, [&](int x, int y) { return inside(interior, x, y); });
+    spill.inside = countPixels(size, [&](int x, int y) { return inside(interior, x, y) && filled.pixel(x, y) == mark; });
+    spill.outside = countPixels(size, [&](int x, int y) { return !inside(near, x, y) && filled.pixel(x, y) == mark; });
+    return spill;
+}
+
+TEST(ColourPages, ADarkBandRoundAShapeIsOneLineAtItsBorderAndADarkPartOfItsOwnIsAnArea)
+{
+    // A rounded box outlined by a band drawn inside its border: brown on orange and grey
+    // on yellow are plainly other colours, dark blue on light blue is a shade of it.
+    const QRectF box(150, 100, 400, 320);
+    const struct {
+        const char* what;
+        QColor band, fill, ground;
+    } outlines[] = {
+        {"dark brown round orange", QColor(110, 60, 25), QColor(240, 150, 60), Qt::white},
+        {"dark grey round yellow", QColor(75, 75, 80), QColor(250, 215, 60), Qt::white},
+        {"dark blue round light blue", QColor(40, 100, 170), QColor(80, 150, 225), Qt::white},
+        {"dark brown round orange on a green field", QColor(110, 60, 25), QColor(240, 150, 60), QColor(170, 220, 140)},
+    };
+    for (const auto& o : outlines)
+        for (const double width : {3.0, 6.0, 10.0, 14.0, 20.0}) {
+            SCOPED_TRACE(std::string(o.what) + ", " + std::to_string(int(width)) + " pixels wide");
+            const QPainterPath inner = testing_support::rect(box.x() + width, box.y() + width, box.width() - 2 * width,
+                                                             box.height() - 2 * width, std::max(4.0, 30 - width));
+            const raster::Bitmap page = importer::colouringPage(pagePicture([&](QPainter& p) {
+                p.fillRect(QRectF(20, 20, 660, 485), o.ground);
+                p.fillPath(testing_support::rect(box.x(), box.y(), box.width(), box.height(), 30), o.band);
+                p.fillPath(inner, o.fill);
+            }));
+            // Across each side at three places, from the ground into the shape: white,
+            // one black line, white; never a second line with a strip between.
+            for (const double along : {0.25, 0.5, 0.75})
+                for (const auto& [from, step] : {std::pair{QPointF(box.left() - 12, box.top() + along * box.height()), QPointF(1, 0)},
+                                                 std::pair{QPointF(box.right() + 12, box.top() + along * box.height()), QPointF(-1, 0)},
+                                                 std::pair{QPointF(box.left() + along * box.width(), box.top() - 12), QPointF(0, 1)},
+                                                 std::pair{QPointF(box.left() + along * box.width(), box.bottom() + 12), QPointF(0, -1)}}) {
+                    std::string seen;
+                    for (double d = 0; d <= width + 24; d += 1) {
+                        const QPointF at = from + d * step;
+                        const char c = page.pixel(int(at.x()), int(at.y())) == raster::kBlack ? '#' : '.';
+                        if (seen.empty() || seen.back() != c)
+                            seen += c;
+                    }
+                    EXPECT_EQ(seen, ".#.") << "across the band from (" << from.x() << ", " << from.y() << ")";
+                }
+            const Spill spill = clickAt(page, box.center(), inner, 3, width + 4);
+            EXPECT_GE(spill.inside * 100, spill.size * 98) << "one click fills the shape";
+            EXPECT_EQ(spill.outside, 0) << "and nothing outside it";
+        }
+
+    // Dark parts that cross a shape or stand alone, or that are as broad as what they
+    // surround: areas of their own.
+    QPainterPath centre(QPointF(150, 330));
+    centre.cubicTo(300, 200, 400, 420, 550, 260);
+    const QPainterPath road = [&centre] {
+        QPainterPathStroker stroker;
+        stroker.setWidth(20);
+        stroker.setCapStyle(Qt::FlatCap);
+        return stroker.createStroke(centre).intersected(testing_support::rect(150, 100, 400, 320));
+    }();
+    const struct {
+        const char* what;
+        std::function<void(QPainter&)> paint;
+        QPainterPath part;
+        QPointF click;
+    } areas[] = {
+        {"a dark brown belt across an orange body",
+         [](QPainter& p) {
+             p.fillPath(testing_support::rect(150, 100, 400, 320, 30), QColor(240, 150, 60));
+             p.fillRect(QRectF(150, 250, 400, 20), QColor(110, 60, 25));
+         },
+         testing_support::rect(150, 250, 400, 20), QPointF(350, 260)},
+        {"a dark red stripe across a yellow flag",
+         [](QPainter& p) {
+             p.fillRect(QRectF(150, 100, 400, 240), QColor(250, 215, 60));
+             p.fillRect(QRectF(150, 210, 400, 20), QColor(150, 30, 40));
+         },
+         testing_support::rect(150, 210, 400, 20), QPointF(350, 220)},
+        {"a grey road winding across a green field",
+         [&road](QPainter& p) {
+             p.fillRect(QRectF(150, 100, 400, 320), QColor(120, 200, 90));
+             p.fillPath(road, QColor(95, 95, 100));
+         },
+         road, centre.pointAtPercent(0.5)},
+        {"a dark brown tyre as broad as the white hub it surrounds",
+         [](QPainter& p) {
+             p.fillPath(testing_support::disc(350, 260, 40), QColor(110, 60, 25));
+             p.fillPath(testing_support::disc(350, 260, 20), QColor(235, 235, 235));
+         },
+         testing_support::disc(350, 260, 40).subtracted(testing_support::disc(350, 260, 20)), QPointF(350, 230)},
+    };
+    for (const auto& a : areas) {
+        SCOPED_TRACE(a.what);
+        const raster::Bitmap page = importer::colouringPage(pagePicture(a.paint));
+        const Spill spill = clickAt(page, a.click, a.part, 3, 4);
+        EXPECT_GE(spill.inside * 100, spill.size * 90) << "one click fills the part";
+        EXPECT_LE(spill.outside * 100, spill.size) << "and hardly anything beside it";
+    }
 }
 
 TEST(ColourPages, PicturesOfAFewPixelsOrOneRowBecomePagesOfTheirFittedSize)

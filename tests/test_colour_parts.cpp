@@ -29,6 +29,17 @@ Art rings(const std::vector<std::pair<char, int>>& layers, int width, int height
     return art;
 }
 
+// An orange area ('o') on paper ('w') 12 pixels from the edge, crossed halfway down by
+// a stripe ('b') `width` rows high.
+Art stripe(int width, int height, int rows)
+{
+    Art art = rings({{'w', 0}, {'o', 12}}, width, height);
+    for (int y = (height - rows) / 2; y < (height + rows) / 2; ++y)
+        for (int x = 12; x < width - 12; ++x)
+            art[std::size_t(y)][std::size_t(x)] = 'b';
+    return art;
+}
+
 struct Picture {
     cv::Mat labels, lab;
     int count = 0;
@@ -73,8 +84,12 @@ TEST(ColourParts, AThinAreaInAColourOfItsOwnIsABandAndABlendOfItsSidesIsNot)
          {{'w', white}, {'g', grey}, {'l', light}, {'h', grey}, {'o', orange}}, "glh"},
         {"a stripe hardly darker than the orange inside it",
          rings({{'w', 0}, {'p', 12}, {'o', 15}}, 70, 56), {{'w', white}, {'p', cv::Vec3b(35, 112, 212)}, {'o', orange}}, ""},
-        {"a brown frame sixteen pixels wide: an area, not a band",
+        {"a brown frame sixteen pixels wide round an area hardly broader: an area, not a band",
          rings({{'w', 0}, {'b', 12}, {'o', 28}}, 96, 80), {{'w', white}, {'b', brown}, {'o', orange}}, ""},
+        {"a dark brown outline sixteen pixels wide round a broad orange area",
+         rings({{'w', 0}, {'b', 12}, {'o', 28}}, 160, 130), {{'w', white}, {'b', brown}, {'o', orange}}, "b"},
+        {"a dark brown stripe sixteen pixels wide across an orange area: it outlines nothing",
+         stripe(160, 130, 16), {{'w', white}, {'b', brown}, {'o', orange}}, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -88,6 +103,51 @@ TEST(ColourParts, AThinAreaInAColourOfItsOwnIsABandAndABlendOfItsSidesIsNot)
             else
                 EXPECT_EQ(marked, 0) << "'" << name << "' is no band";
         }
+    }
+}
+
+TEST(ColourParts, AWideRimInAShadeOfItsShapeJoinsItAndOtherWideDarkPartsStay)
+{
+    const cv::Vec3b white(255, 255, 255), lightBlue(225, 150, 80), darkBlue(170, 100, 40), orange(40, 120, 220),
+        brown(30, 60, 100);
+    // A rim 24 pixels wide, round one box or round two side by side.
+    Art two = rings({{'w', 0}, {'r', 12}}, 300, 170);
+    for (int y = 36; y < 134; ++y)
+        for (int x = 36; x < 264; ++x)
+            if (x < 140 || x >= 160)
+                two[std::size_t(y)][std::size_t(x)] = x < 140 ? 'a' : 'b';
+    const struct {
+        const char* what;
+        Art art;
+        std::map<char, cv::Vec3b> colours;
+        bool joined;
+    } cases[] = {
+        {"a dark blue rim round a light blue box", rings({{'w', 0}, {'r', 12}, {'a', 36}}, 220, 180),
+         {{'w', white}, {'r', darkBlue}, {'a', lightBlue}}, true},
+        {"a dark blue rim round two light blue boxes", two, {{'w', white}, {'r', darkBlue}, {'a', lightBlue}, {'b', lightBlue}}, true},
+        {"a dark brown rim round an orange box: plainly another colour", rings({{'w', 0}, {'r', 12}, {'a', 36}}, 220, 180),
+         {{'w', white}, {'r', brown}, {'a', orange}}, false},
+        {"a dark blue rim round a box hardly broader than itself", rings({{'w', 0}, {'r', 12}, {'a', 36}}, 110, 90),
+         {{'w', white}, {'r', darkBlue}, {'a', lightBlue}}, false},
+        {"a dark blue stripe across a light blue box", stripe(300, 260, 24), {{'w', white}, {'b', darkBlue}, {'o', lightBlue}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Picture p = picture(c.art, c.colours);
+        const cv::Mat before = p.labels.clone();
+        colourart::joinOutlineBands(p.labels, p.count, p.lab);
+        const char band = p.label.count('r') ? 'r' : 'b';
+        for (int y = 0; y < p.labels.rows; ++y)
+            for (int x = 0; x < p.labels.cols; ++x) {
+                const char was = c.art[std::size_t(y)][std::size_t(x)];
+                if (!c.joined || was != band) {
+                    ASSERT_EQ(p.labels.at<int>(y, x), before.at<int>(y, x)) << "at " << x << ", " << y << ": only the rim changes";
+                    continue;
+                }
+                // Each pixel of the rim goes to the closer box: the left one up to the middle.
+                const char to = p.label.count('b') && x >= 150 ? 'b' : 'a';
+                ASSERT_EQ(p.labels.at<int>(y, x), p.label.at(to)) << "at " << x << ", " << y << ": the rim is its box's";
+            }
     }
 }
 

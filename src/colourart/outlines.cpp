@@ -36,6 +36,155 @@ void dropParts(cv::Mat& mask, Drop drop)
     }
 }
 
+// Bands up to this far from their border to their middle (pixels) are lines as wide as
+// a felt pen's, whatever they run along; wider ones, up to kHalfWidestOutline, only
+// where they outline a shape (a line about 20 pixels wide on a page 700 pixels long).
+constexpr float kHalfWidestBand = 5, kHalfWidestOutline = 10;
+
+// How far each pixel lies inside its area (CV_32F, pixels; 0 on the area's border).
+cv::Mat depthInAreas(const cv::Mat& labels)
+{
+    cv::Mat inside(labels.size(), CV_8U);
+    for (int y = 0; y < labels.rows; ++y) {
+        const int* row = labels.ptr<int>(y);
+        const int* above = y > 0 ? labels.ptr<int>(y - 1) : row;
+        const int* below = y + 1 < labels.rows ? labels.ptr<int>(y + 1) : row;
+        std::uint8_t* out = inside.ptr<std::uint8_t>(y);
+        for (int x = 0; x < labels.cols; ++x) {
+            const int l = row[x];
+            out[x] = above[x] == l && below[x] == l && (x == 0 || row[x - 1] == l) && (x + 1 == labels.cols || row[x + 1] == l)
+                         ? 255
+                         : 0;
+        }
+    }
+    cv::Mat depth;
+    cv::distanceTransform(inside, depth, cv::DIST_L2, 3);
+    return depth;
+}
+
+// What the band rules ask of each area of a labelling.
+struct AreaFacts {
+    struct Area {
+        float deepest = 0;                   // pixels from its border to its middle
+        cv::Vec3f colour{0, 0, 0};           // mean L*a*b*
+        bool even = false;                   // of one even colour
+        bool evenCore = false;               // the same away from its anti-aliased rim (kRim)
+        int border = 0;                      // pixels of its border with other areas (the page's edge aside)
+        bool onEdge = false;                 // it reaches the page's edge
+        std::unordered_map<int, int> sides;  // border pixels with each neighbour (areas up to `upTo` deep)
+    };
+    std::vector<Area> areas;
+    std::size_t size() const { return areas.size(); }
+    const Area& operator[](std::size_t l) const { return areas[l]; }
+};
+
+// One pass for the facts, another for the borders. `upTo`: how deep an area whose sides
+// are counted may be (the rest only need their border's length).
+AreaFacts areaFacts(const cv::Mat& labels, int count, const cv::Mat& lab, float upTo)
+{
+    constexpr float kUneven = 8; // L*a*b*, root mean square about its mean: fur or grass in a photo is no band
+    constexpr float kRim = 2;    // pixels: a blurred or JPEG-smeared edge, blended with the sides
+    AreaFacts facts;
+    facts.areas.resize(std::size_t(count));
+    std::vector<AreaFacts::Area>& areas = facts.areas;
+    const cv::Mat depth = depthInAreas(labels);
+    std::vector<float> square(areas.size(), 0), coreSquare(areas.size(), 0);
+    std::vector<cv::Vec3f> core(areas.size(), cv::Vec3f(0, 0, 0));
+    std::vector<int> size(areas.size(), 0), coreSize(areas.size(), 0);
+    for (int y = 0; y < labels.rows; ++y) {
+        const int* row = labels.ptr<int>(y);
+        const float* d = depth.ptr<float>(y);
+        const cv::Vec3b* c = lab.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < labels.cols; ++x) {
+            AreaFacts::Area& area = areas[std::size_t(row[x])];
+            area.deepest = std::max(area.deepest, d[x]);
+            area.onEdge |= x == 0 || y == 0 || x + 1 == labels.cols || y + 1 == labels.rows;
+            const cv::Vec3f here = unpackLab(c[x]);
+            area.colour += here;
+            square[std::size_t(row[x])] += here.dot(here);
+            ++size[std::size_t(row[x])];
+            if (d[x] >= kRim) {
+                core[std::size_t(row[x])] += here;
+                coreSquare[std::size_t(row[x])] += here.dot(here);
+                ++coreSize[std::size_t(row[x])];
+            }
+        }
+    }
+    for (std::size_t l = 0; l < areas.size(); ++l)
+        if (size[l] > 0) {
+            areas[l].colour /= float(size[l]);
+            areas[l].even = square[l] / float(size[l]) - areas[l].colour.dot(areas[l].colour) <= kUneven * kUneven;
+            const cv::Vec3f mean = coreSize[l] > 0 ? core[l] / float(coreSize[l]) : areas[l].colour;
+            areas[l].evenCore = coreSize[l] > 0 ? coreSquare[l] / float(coreSize[l]) - mean.dot(mean) <= kUneven * kUneven : areas[l].even;
+        }
+    auto meet = [&](int a, int b) {
+        if (a == b)
+            return;
+        for (const auto& [one, other] : {std::pair{a, b}, std::pair{b, a}}) {
+            AreaFacts::Area& area = areas[std::size_t(one)];
+            ++area.border;
+            if (area.deepest <= upTo)
+                ++area.sides[other];
+        }
+    };
+    for (int y = 0; y < labels.rows; ++y) {
+        const int* row = labels.ptr<int>(y);
+        const int* below = y + 1 < labels.rows ? labels.ptr<int>(y + 1) : nullptr;
+        for (int x = 0; x < labels.cols; ++x) {
+            if (x + 1 < labels.cols)
+                meet(row[x], row[x + 1]);
+            if (below)
+                meet(row[x], below[x]);
+        }
+    }
+    return facts;
+}
+
+// The shapes that area `l` outlines, most closely followed first (none when it is no
+// outline): areas at least kNarrower times as deep as `l`, away from the page's edge
+// (which the paper round a picture reaches), with most of their border along `l` (or
+// along the pieces the band was cut into: thin areas of its colour); and `l` is darker
+// than what lies along most of its own border. A belt, a flag's stripe or a road only
+// crosses its neighbours, and follows no area's border so far round.
+std::vector<int> outlinedShapes(const AreaFacts& facts, std::size_t l)
+{
+    constexpr float kNarrower = 3;       // a shape is at least this many times as deep as its outline
+    constexpr float kFollows = 0.6f;     // of a shape's border that runs along its outline
+    constexpr float kDarker = 8;         // L*: an outline is darker than its sides
+    constexpr float kDarkAgainst = 0.8f; // of its border along sides it is darker than
+    constexpr float kSameBand = 12;      // L*a*b*: pieces of one band differ by no more than a JPEG's noise
+    const AreaFacts::Area& band = facts[l];
+    if (!band.evenCore)
+        return {};
+    std::vector<const AreaFacts::Area*> pieces; // of the same band, this one among them
+    for (const AreaFacts::Area& other : facts.areas)
+        if (!other.sides.empty() && other.evenCore && cv::norm(other.colour - band.colour) < kSameBand)
+            pieces.push_back(&other);
+    std::vector<std::pair<float, int>> followed; // share of its border, shape
+    int against = 0, border = 0;
+    for (const auto& [other, length] : band.sides) {
+        const AreaFacts::Area& o = facts[std::size_t(other)];
+        const bool lighter = o.colour[0] - band.colour[0] >= kDarker;
+        border += length;
+        against += lighter ? length : 0;
+        if (!lighter || o.onEdge || o.deepest < kNarrower * band.deepest)
+            continue;
+        int along = 0;
+        for (const AreaFacts::Area* piece : pieces)
+            if (const auto side = piece->sides.find(other); side != piece->sides.end())
+                along += side->second;
+        if (float(along) >= kFollows * float(o.border))
+            followed.emplace_back(float(length) / float(o.border), other);
+    }
+    if (followed.empty() || float(against) < kDarkAgainst * float(border))
+        return {};
+    std::sort(followed.rbegin(), followed.rend());
+    std::vector<int> shapes;
+    for (const auto& [share, shape] : followed)
+        shapes.push_back(shape);
+    return shapes;
+}
+
 } // namespace
 
 cv::Mat blots(const cv::Mat& ink, int largest)
@@ -226,93 +375,86 @@ cv::Mat darkOutlines(const cv::Mat& lab)
 
 cv::Mat bands(const cv::Mat& labels, int count, const cv::Mat& lab)
 {
-    constexpr float kHalfWidest = 5;  // pixels from the band's border to its middle
     constexpr float kOwnColour = 0.5f; // of its difference to the closer side: how far off the blend of its sides
     constexpr float kApart = 12;       // L*a*b*: a band differs from each side at least this much
     constexpr int kTwoSides = 8;       // tenths of its border along its two main sides; a patch of a photo has many
-    constexpr float kUneven = 8;       // L*a*b*, root mean square about its mean: fur or grass in a photo is no band
-    const std::size_t n = std::size_t(count);
-    cv::Mat inside(labels.size(), CV_8U);
-    for (int y = 0; y < labels.rows; ++y) {
-        const int* row = labels.ptr<int>(y);
-        const int* above = y > 0 ? labels.ptr<int>(y - 1) : row;
-        const int* below = y + 1 < labels.rows ? labels.ptr<int>(y + 1) : row;
-        std::uint8_t* out = inside.ptr<std::uint8_t>(y);
-        for (int x = 0; x < labels.cols; ++x) {
-            const int l = row[x];
-            out[x] = above[x] == l && below[x] == l && (x == 0 || row[x - 1] == l) && (x + 1 == labels.cols || row[x + 1] == l)
-                         ? 255
-                         : 0;
-        }
-    }
-    cv::Mat depth;
-    cv::distanceTransform(inside, depth, cv::DIST_L2, 3);
-    std::vector<float> deepest(n, 0);
-    std::vector<cv::Vec3f> colour(n, cv::Vec3f(0, 0, 0));
-    std::vector<float> square(n, 0);
-    std::vector<int> size(n, 0);
-    for (int y = 0; y < labels.rows; ++y) {
-        const int* row = labels.ptr<int>(y);
-        const float* d = depth.ptr<float>(y);
-        const cv::Vec3b* c = lab.ptr<cv::Vec3b>(y);
-        for (int x = 0; x < labels.cols; ++x) {
-            const std::size_t l = std::size_t(row[x]);
-            deepest[l] = std::max(deepest[l], d[x]);
-            const cv::Vec3f here = unpackLab(c[x]);
-            colour[l] += here;
-            square[l] += here.dot(here);
-            ++size[l];
-        }
-    }
-    std::vector<char> even(n, 0);
-    for (std::size_t l = 0; l < n; ++l)
-        if (size[l] > 0) {
-            colour[l] /= float(size[l]);
-            even[l] = square[l] / float(size[l]) - colour[l].dot(colour[l]) <= kUneven * kUneven;
-        }
-    // How long the border of each thin area is with each of its neighbours.
-    std::vector<std::unordered_map<int, int>> sides(n);
-    auto meet = [&](int a, int b) {
-        if (a == b)
-            return;
-        if (deepest[std::size_t(a)] <= kHalfWidest)
-            ++sides[std::size_t(a)][b];
-        if (deepest[std::size_t(b)] <= kHalfWidest)
-            ++sides[std::size_t(b)][a];
-    };
-    for (int y = 0; y < labels.rows; ++y) {
-        const int* row = labels.ptr<int>(y);
-        const int* below = y + 1 < labels.rows ? labels.ptr<int>(y + 1) : nullptr;
-        for (int x = 0; x < labels.cols; ++x) {
-            if (x + 1 < labels.cols)
-                meet(row[x], row[x + 1]);
-            if (below)
-                meet(row[x], below[x]);
-        }
-    }
-    std::vector<char> band(n, 0);
-    for (std::size_t l = 0; l < n; ++l) {
-        if (sides[l].empty() || !even[l])
+    const AreaFacts facts = areaFacts(labels, count, lab, kHalfWidestOutline);
+    std::vector<char> band(facts.size(), 0);
+    for (std::size_t l = 0; l < facts.size(); ++l) {
+        const AreaFacts::Area& area = facts[l];
+        if (area.sides.empty() || area.deepest > kHalfWidestOutline)
+            continue;
+        // Wider than a felt pen's line, only an outline round a shape is a band.
+        if (area.deepest <= kHalfWidestBand ? !area.even : outlinedShapes(facts, l).empty())
             continue;
         // The two sides it borders longest; a band round a shape has the same on both.
         std::pair<int, int> first{-1, 0}, second{-1, 0};
         int border = 0;
-        for (const auto& [other, length] : sides[l])
+        for (const auto& [other, length] : area.sides)
             if (border += length; length > first.second) {
                 second = first;
                 first = {other, length};
             } else if (length > second.second) {
                 second = {other, length};
             }
-        const cv::Vec3f a = colour[std::size_t(first.first)];
-        const cv::Vec3f b = second.first >= 0 ? colour[std::size_t(second.first)] : a;
-        const cv::Vec3f c = colour[l], ab = b - a;
+        const cv::Vec3f a = facts[std::size_t(first.first)].colour;
+        const cv::Vec3f b = second.first >= 0 ? facts[std::size_t(second.first)].colour : a;
+        const cv::Vec3f c = area.colour, ab = b - a;
         const float t = ab.dot(ab) > 0 ? std::clamp((c - a).dot(ab) / ab.dot(ab), 0.0f, 1.0f) : 0.0f;
         const float offBlend = float(cv::norm(c - (a + t * ab)));
         const float closer = std::min(float(cv::norm(c - a)), float(cv::norm(c - b)));
         band[l] = closer >= kApart && offBlend >= kOwnColour * closer && (first.second + second.second) * 10 >= border * kTwoSides;
     }
     return partsMask(labels, band);
+}
+
+void joinOutlineBands(cv::Mat& labels, int count, const cv::Mat& lab)
+{
+    constexpr float kHalfWidest = 35; // pixels: the widest rim a shape is drawn with
+    constexpr float kAlike = 35;      // L*a*b*: a band closer than this to its shape's colour is its rim, a shade of it
+    const AreaFacts facts = areaFacts(labels, count, lab, kHalfWidest);
+    // Each band's shapes, of its own hue; a band round two shapes (a cup and its foot)
+    // is shared out between them, each pixel to the closest.
+    std::vector<std::vector<int>> shapesOf(facts.size());
+    for (std::size_t l = 0; l < facts.size(); ++l)
+        if (facts[l].deepest > kHalfWidestOutline && facts[l].deepest <= kHalfWidest) // a narrower one is a line (bands)
+            for (const int s : outlinedShapes(facts, l))
+                if (cv::norm(facts[l].colour - facts[std::size_t(s)].colour) < kAlike)
+                    shapesOf[l].push_back(s);
+    std::vector<char> shape(facts.size(), 0);
+    bool any = false;
+    for (const std::vector<int>& shapes : shapesOf) {
+        for (const int s : shapes)
+            shape[std::size_t(s)] = 1;
+        any |= !shapes.empty();
+    }
+    if (!any)
+        return;
+    // The closest pixel of a shape to every pixel: its label, in the distance transform's
+    // numbering of the shapes' pixels (row by row, from 1).
+    cv::Mat notShape(labels.size(), CV_8U), distance, nearest;
+    std::vector<int> labelOf{-1};
+    for (int y = 0; y < labels.rows; ++y) {
+        const int* row = labels.ptr<int>(y);
+        std::uint8_t* out = notShape.ptr<std::uint8_t>(y);
+        for (int x = 0; x < labels.cols; ++x) {
+            out[x] = shape[std::size_t(row[x])] ? 0 : 255;
+            if (!out[x])
+                labelOf.push_back(row[x]);
+        }
+    }
+    cv::distanceTransform(notShape, distance, nearest, cv::DIST_L2, cv::DIST_MASK_5, cv::DIST_LABEL_PIXEL);
+    for (int y = 0; y < labels.rows; ++y) {
+        int* row = labels.ptr<int>(y);
+        const int* closest = nearest.ptr<int>(y);
+        for (int x = 0; x < labels.cols; ++x) {
+            const std::vector<int>& shapes = shapesOf[std::size_t(row[x])];
+            if (shapes.empty())
+                continue;
+            const int to = labelOf[std::size_t(closest[x])];
+            row[x] = std::find(shapes.begin(), shapes.end(), to) != shapes.end() ? to : shapes.front();
+        }
+    }
 }
 
 void fillSlivers(lineart::Plane& ink)

@@ -43,9 +43,23 @@ cv::Mat darkOutlines(const cv::Mat& lab);
 // about five pixels from their border), of one even colour, running between two sides
 // (a patch of a photo borders many areas), and in a colour of their own, not a blend of
 // those sides as an anti-aliased edge is. A rope drawn in greys, an outline in a dark or
-// a mid colour, a strut against the sky. 255, else 0. Each becomes one line of the page,
-// as wide as the band: outlined on both sides it would be two lines with a sliver between.
+// a mid colour, a strut against the sky. Up to about twice as wide, an outline round a
+// shape (joinOutlineBands) is a band too. 255, else 0. Each becomes one line of the
+// page, as wide as the band: outlined on both sides it would be two lines with a sliver
+// between.
 cv::Mat bands(const cv::Mat& labels, int count, const cv::Mat& lab);
+
+// Joins each outline band too wide to be a line of the page (more than about 20 pixels)
+// to the shape it runs round, where it is a darker shade of that shape (a dark blue rim
+// round a light blue cup): the page then has one line at the shape's border. An outline
+// runs along most of the border of an area several times as deep as itself, inside the
+// picture, and is darker than what lies along most of its own border; a dark part that
+// only crosses its neighbours (a belt, a stripe across a flag, a road across a field), or
+// that is as broad as what it surrounds (a tyre round its hub), is no outline. A band
+// round two shapes (a cup and its foot) is shared out between them, each pixel to the
+// closer. A wide band in a plainly other colour (a brown crust round a slice of bread) is
+// a part of its own, and stays. Relabels `labels` (CV_32S, `count` labels) in place.
+void joinOutlineBands(cv::Mat& labels, int count, const cv::Mat& lab);
 
 // Fills the white parts of a page's ink (1 ink) that are slivers: no pixel of them
 // further than about two pixels from the ink, a white run between two lines that no

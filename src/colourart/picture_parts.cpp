@@ -384,7 +384,11 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
         settings.reach = int(std::lround(grow));
         int largestBlack = int(kLargestBlack * pageArea);
         for (int attempt = 0; attempt < 3; ++attempt) {
-            const Regions regions = colourRegions(flat, lab, gradient, softGradient, settings);
+            Regions regions = colourRegions(flat, lab, gradient, softGradient, settings);
+            // A wide outline band joins its shape: one line at the shape's border. Its inner
+            // edge, where the line finder may see a line, is no stroke drawn inside the shape.
+            const cv::Mat bandsApart = regions.labels.clone();
+            joinOutlineBands(regions.labels, regions.count, lab);
             colour = colourAreas(regions, lab, gradient, inkRims, blackRims, open, darkness);
             kept = ink & ~(colour & ~dark);
             lineart::Plane outlined = outlinedAreas(regions.labels, cv::Mat(colour.size(), CV_8U, cv::Scalar(0)));
@@ -392,7 +396,7 @@ PictureParts pictureParts(const std::uint32_t* argb, int width, int height, std:
             cv::dilate(colour, nearColour, square(3));
             page = kept | ((matOf(outlined) > 0) & nearColour);
             cv::dilate(colour, nearColour, square(7));
-            page |= drawnLines | ((black | strokesInside(lineInk, regions.labels)) & nearColour);
+            page |= drawnLines | ((black | strokesInside(lineInk, bandsApart)) & nearColour);
             page |= bands(regions.labels, regions.count, lab) & drawn; // a band of its own colour is one line
             joinThinParts(page, unjoined);
             // Among areas of colour the lines are closed as a drawing's are; a drawing's own

@@ -472,6 +472,34 @@ ColourScene darkOutlinedAnimals(bool shaded)
     return s;
 }
 
+// Shapes outlined in wide dark bands, 12 to 20 pixels on the page, and a cup with a rim
+// 30 pixels wide in a darker shade of its own blue: each outline is one line of the page,
+// and the cup one area up to its rim's outer edge.
+ColourScene wideDarkOutlines()
+{
+    static const QPainterPath body = ellipse(80, 150, 400, 260),
+                              star = polygon({{700, 60}, {740, 170}, {860, 170}, {765, 240}, {800, 360}, {700, 290},
+                                              {600, 360}, {635, 240}, {540, 170}, {660, 170}}),
+                              cup = rect(560, 420, 360, 270, 30), inside = rect(603, 463, 274, 184, 10);
+    ColourScene s;
+    s.name = QStringLiteral("shapes outlined in wide dark bands, 12 to 30 pixels");
+    s.outline = 29;
+    s.paint = [](QPainter& p) {
+        p.fillPath(body, QColor(235, 140, 60));
+        p.fillPath(star, QColor(245, 200, 40));
+        p.fillPath(cup, QColor(40, 95, 165));
+        p.fillPath(inside, QColor(85, 150, 225));
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(100, 55, 25), 29, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(body);
+        p.setPen(QPen(QColor(30, 50, 120), 17, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(star);
+    };
+    s.strokes = {body, star};
+    s.areas = {{QStringLiteral("body"), body}, {QStringLiteral("star"), star}, {QStringLiteral("cup"), cup}};
+    return s;
+}
+
 // Two flat fills of plainly different colours with a soft gradient between them, as a
 // horse's orange legs fade to pink hooves: two areas, however softly one becomes the other.
 ColourScene fadingFills()
@@ -515,7 +543,7 @@ const std::vector<ColourScene>& colourScenes()
                                                     gradients(), bandedSky(), shadedBall(), dropShadow(), cartoon(),
                                                     speckled(), silhouette(), greys(), transparentClipArt(), photo(),
                                                     darkOutlines(), biplane(), darkOutlinedAnimals(false),
-                                                    darkOutlinedAnimals(true), fadingFills()};
+                                                    darkOutlinedAnimals(true), fadingFills(), wideDarkOutlines()};
     return scenes;
 }
 
