@@ -43,8 +43,8 @@ struct InkDrawing {
 const std::vector<InkDrawing>& inkDrawings();
 
 // The drawings as one draws them in pencil: every one with lines or black fills but the
-// silhouettes and the grey shadow cast on the paper (in pencil the bus is no blacker
-// than its shadow's edge, so the shadow cannot be told from a grey area of its own).
+// silhouettes and the grey shadow cast on the paper (in pencil nothing beside the shadow
+// is black and its own edge is soft, so it is taken for a grey area of its own).
 const std::vector<InkDrawing>& pencilDrawings();
 
 // How the drawing reaches the program.
