@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -266,6 +267,64 @@ TEST(Paper, ASoftLineAlongASideOfWhitePaperStaysAsItIs)
     const Plane before = grey;
     lineart::flattenPaper(grey);
     EXPECT_EQ(grey.pixels, before.pixels);
+}
+
+TEST(Paper, AFillOfAnySizeStaysAsDarkAsItIsAgainstItsPaperWhileAShadowAsDarkTurnsWhite)
+{
+    // A picture of the size lines are found at (blocks of 29 pixels) on grainy paper, and
+    // in each case one shape drawn in pencil (100 … 160, with its own grain) or black.
+    // Wherever a case draws, the picture must come out as dark against its paper as it
+    // was drawn; shadows as deep but soft, or along a scan's edge, must turn paper.
+    constexpr int kWidth = 1400, kHeight = 1050, kPaper = 215;
+    struct Case {
+        const char* what;
+        std::function<bool(int x, int y)> drawn;
+        bool black = false;
+    };
+    auto disc = [](int cx, int cy, int r) { return [=](int x, int y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; }; };
+    auto box = [](int left, int top, int right, int bottom) {
+        return [=](int x, int y) { return x >= left && x < right && y >= top && y < bottom; };
+    };
+    const Case cases[] = {
+        {"a fill twenty blocks across", disc(700, 525, 290)},
+        {"a black fill as large", disc(700, 525, 290), true},
+        {"a fill ten blocks across reaching the left side", box(0, 300, 290, 700)},
+        {"a line a block wide along the top side, its paper beyond it", box(100, 12, 1300, 41)},
+        {"a line along the left side, at the inner end of the band evened out", box(82, 100, 88, 950)},
+        {"a bar across the bottom side, a block and a bit wide", box(1005, 800, 1039, 1050)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Plane grey(kWidth, kHeight);
+        auto drawnGrey = [&](int x, int y) { return c.black ? 10 : 100 + (x / 2 * 37 + y / 2 * 23) % 61; };
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                grey.at(x, y) = std::uint8_t(c.drawn(x, y) ? drawnGrey(x, y) : kPaper + (x * 7 + y * 13) % 9 - 4);
+        lineart::flattenPaper(grey);
+        long drawn = 0, kept = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (c.drawn(x, y)) {
+                    ++drawn;
+                    kept += grey.at(x, y) <= drawnGrey(x, y) * 255 / kPaper + 20;
+                }
+        EXPECT_GE(kept * 100, drawn * 99) << "as dark as drawn: " << kept << " of " << drawn;
+    }
+
+    // The same darkness as a soft shadow over a third of a sheet (an A4 scan at the size
+    // lines are found at), and the scan's shadow along each side, deepest in the last
+    // blocks of the rows and columns, slivers of 8 and 4 pixels here.
+    constexpr int kSheetWidth = 990, kSheetHeight = 1400;
+    Plane grey(kSheetWidth, kSheetHeight);
+    for (int y = 0; y < kSheetHeight; ++y)
+        for (int x = 0; x < kSheetWidth; ++x) {
+            const double r2 = (x - 495.0) * (x - 495.0) + (y - 700.0) * (y - 700.0);
+            const int edge = std::min({x, y, kSheetWidth - 1 - x, kSheetHeight - 1 - y});
+            grey.at(x, y) = std::uint8_t(std::lround(kPaper * (1 - 0.4 * std::exp(-r2 / (2 * 200.0 * 200.0))) *
+                                                     (1 - 0.5 * std::exp(-edge / 36.0))));
+        }
+    lineart::flattenPaper(grey);
+    EXPECT_GE(*std::min_element(grey.pixels.begin(), grey.pixels.end()), 190) << "the shadows are paper, lighter than any pencil by far";
 }
 
 // ------------------------------------------------------------------ skeleton

@@ -187,6 +187,40 @@ TEST(PictureParts, ATintASpotOrAShadowInOnePlaceLeavesThePageElsewhereAsItWas)
     }
 }
 
+TEST(PictureParts, AFillIsBlackInkOrAnAreaOfGreyByItsDarknessWhateverItsSize)
+{
+    // A disc alone on white, small (a few of the paper's blocks across) or large (over
+    // twenty): black is ink, a charcoal grey as clip art paints it is an area to colour.
+    const struct {
+        const char* what;
+        QColor colour;
+        double radius; // picture pixels, of 1200 × 900
+        bool ink;
+    } cases[] = {
+        {"a small black disc", QColor(10, 10, 10), 50, true},
+        {"a large black disc", QColor(10, 10, 10), 300, true},
+        {"a small charcoal disc", QColor(52, 59, 61), 50, false},
+        {"a large charcoal disc", QColor(52, 59, 61), 300, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage picture(1200, 900, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillPath(testing_support::disc(600, 450, c.radius), c.colour);
+        p.end();
+        const PictureParts parts = partsOf(picture);
+        const double scale = double(parts.ink.width) / picture.width();
+        const QImage inside = testing_support::pathMask(testing_support::disc(600, 450, c.radius), QTransform::fromScale(scale, scale),
+                                                        QSize(parts.ink.width, parts.ink.height), -3);
+        if (c.ink)
+            EXPECT_GE(shareSet(inside, parts.ink), 0.95);
+        else
+            EXPECT_LE(shareSet(inside, parts.ink), 0.05);
+    }
+}
+
 TEST(PictureParts, APencilDrawingKeepsItsLinesAsBlackLinesAndEveryAreaWhole)
 {
     for (const InkDrawing& drawing : testing_support::pencilDrawings()) {

@@ -17,11 +17,13 @@ namespace {
 constexpr float kInkChroma = 18;
 // Ink that survives an opening this many pixels across is a fill, not a line.
 constexpr int kThickInk = 15;
-// A fill is black when it is at least this share as dark as the picture's lines (a
-// pencil drawing's fills are as grey as its lines), and whenever it is darker than
-// kBlackFill (darkness below the paper, 0 … 255). A lighter fill is an area of grey.
-constexpr double kFillOfLines = 0.7;
-constexpr int kBlackFill = 190;
+// A fill is black when it is at most kFillBelowLines lighter than the picture's lines
+// (darkness below the paper, 0 … 255: a pencil drawing's fills are as grey as its
+// lines), and whenever it is darker than kBlackFill (about L* 23, near where black
+// ends among colour too: a charcoal grey of clip art is an area). A lighter fill is an
+// area of grey.
+constexpr int kFillBelowLines = 40;
+constexpr int kBlackFill = 200;
 // Black (darker than kBlackFill) in such a fill, and this much darker than the fill,
 // is drawn over it.
 constexpr int kDrawnOver = 60;
@@ -129,7 +131,7 @@ cv::Mat inkOf(const cv::Mat& lines, const cv::Mat& lab, const cv::Mat& darkness)
         while (lineDarkness > 0 && (seen += level[std::size_t(lineDarkness)]) * 10 < thin)
             --lineDarkness;
     }
-    const int black = std::min(kBlackFill, int(kFillOfLines * lineDarkness));
+    const int black = std::min(kBlackFill, lineDarkness - kFillBelowLines);
     // The fills lighter than black: areas of grey and shadows.
     cv::Mat parts, stats, centroids;
     const int n = cv::connectedComponentsWithStats(thick, parts, stats, centroids, 8, CV_32S);

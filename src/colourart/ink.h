@@ -13,10 +13,11 @@ void divideOutCast(cv::Mat& bgr);
 // picture (packed L*a*b*, its cast divided out) has no colour of its own, black, grey or
 // pencil, without the fills lighter than black: those, with the lighter ink joined to
 // them (a soft rim, a shadow's fall-off), are areas of grey or shadows, not ink. A fill
-// is black when it is about as dark as the picture's lines, so a pencil drawing's fills
-// are black too. Ink lighter than black with hardly an edge (the ridge of a soft shadow)
-// is no ink either. `darkness` is how far each pixel lies below its paper (0 … 255, the
-// paper's light flattened away).
+// is black when it is about as dark as the picture's lines (a pencil drawing's fills
+// are black too) or darker than a charcoal grey, whatever its size. Ink lighter than
+// black with hardly an edge (the ridge of a soft shadow) is no ink either. `darkness` is
+// how far each pixel lies below its paper (0 … 255, the paper's light flattened away, a
+// fill of any size measured against the paper beside it).
 // Cost: an opening, two labellings and a few passes over the page.
 cv::Mat inkOf(const cv::Mat& lines, const cv::Mat& lab, const cv::Mat& darkness);
 

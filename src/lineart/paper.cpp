@@ -10,6 +10,12 @@ namespace lineart {
 namespace {
 
 constexpr int kSoftEdgeSteps = 2;
+// A fill's edge is a step: a block inside it is at most this share (percent) of the
+// paper in the block beside it, which no shadow or fall-off of the light makes from one
+// block to the next (a scan's edge, by a fifth at most); a grainy pencil fill covering
+// most of a block is 70 % of its paper there.
+constexpr int kFillStep = 75;
+bool stepsDown(int dark, int light) { return light >= kDarkestPaper && dark * 100 <= kFillStep * light; }
 
 // The maximum (or minimum) over a square window of radius r, by rows then columns.
 template <bool kMax>
@@ -62,16 +68,65 @@ std::uint8_t brightQuarter(const std::uint32_t* histogram, std::uint32_t count)
     return std::uint8_t(v);
 }
 
+// A fill wider than the closing reaches (a pencil-shaded whale, a grey coat) would be
+// taken for paper in shadow. But a fill's edge is a step (stepsDown) from the paper
+// beside it: from such steps the fill is followed through every block as dark, and
+// each of its blocks takes the paper beside the fill nearest to it (a search outwards
+// from all its edges at once). Only whole blocks are judged: the last one of a row or a
+// column, a sliver along the side, has the darkest of a scan's edge alone. Returns the
+// fill's blocks, 1 each.
+// Cost: a few looks at each block.
+Plane paperUnderFills(Plane& grid, int wholeColumns, int wholeRows)
+{
+    const int w = grid.width, h = grid.height;
+    auto judged = [&](int x, int y) { return x >= 0 && y >= 0 && x < wholeColumns && y < wholeRows; };
+    Plane fill(w, h);
+    std::vector<std::uint8_t> paper(grid.pixels.size());
+    std::vector<int> queue;
+    const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+    for (int y = 0; y < wholeRows; ++y)
+        for (int x = 0; x < wholeColumns; ++x) {
+            int beside = 0;
+            for (int i = 0; i < 4; ++i)
+                if (judged(x + dx[i], y + dy[i]) && stepsDown(grid.at(x, y), grid.at(x + dx[i], y + dy[i])))
+                    beside = std::max<int>(beside, grid.at(x + dx[i], y + dy[i]));
+            if (beside) {
+                fill.at(x, y) = 1;
+                paper[std::size_t(y * w + x)] = std::uint8_t(beside);
+                queue.push_back(y * w + x);
+            }
+        }
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const int x = queue[next] % w, y = queue[next] / w;
+        const std::uint8_t beside = paper[std::size_t(queue[next])];
+        for (int i = 0; i < 4; ++i) {
+            const int nx = x + dx[i], ny = y + dy[i];
+            if (judged(nx, ny) && !fill.at(nx, ny) && grid.at(nx, ny) * 100 <= kFillStep * beside) {
+                fill.at(nx, ny) = 1;
+                paper[std::size_t(ny * w + nx)] = beside;
+                queue.push_back(ny * w + nx);
+            }
+        }
+    }
+    for (int p : queue)
+        grid.pixels[std::size_t(p)] = paper[std::size_t(p)];
+    return fill;
+}
+
 // A scan's edges are often darker than the blocks show: the shadow of the lid or of a
 // book's spine falls off within a few blocks, where the closing flattens it. So each
 // line of pixels along a side, up to three blocks in, is divided by its own paper, a
-// block at a time; where the lines up to kLineReach away on both sides are brighter, a
-// line is drawn along the side there, and it is measured against their paper (a line
-// on white paper stays as it is). What is darker than any paper (a black area
-// reaching the side) stays.
-void evenEdges(Plane& grey, int block)
+// block at a time; where the lines up to a line's reach away on both sides are
+// brighter, a line is drawn along the side there, and it is measured against their
+// paper (a line on white paper stays as it is). What is darker than any paper (a black
+// area reaching the side) stays, and so does a fill (`fills`, a mask of the blocks) and
+// the blocks round it, measured already against the paper beside it.
+void evenEdges(Plane& grey, int block, const Plane& fills)
 {
-    constexpr int kLineReach = 16; // pixels: half the widest line drawn along a side, a pencil line too
+    // The widest line drawn along a side, from each of its pixels across it to the paper
+    // beyond (pixels): a pencil line 14 pixels wide on the page is a block and a bit.
+    const int lineReach = std::max(16, block + block / 4);
+    const Plane nearFill = spread<true>(fills, 1);
     const int w = grey.width, h = grey.height;
     const struct {
         int x, y;            // the first pixel of the outermost line
@@ -83,14 +138,19 @@ void evenEdges(Plane& grey, int block)
     std::vector<std::uint8_t> levels;
     for (const auto& side : sides) {
         const int depth = std::min(3 * block, side.breadth / 2);
+        const int measured = std::min(depth + lineReach, side.breadth); // a line at the band's inner end has paper beyond
         const int stretches = std::max(1, side.length / block); // the last one takes the rest
         auto at = [&](int d, int i) -> std::uint8_t& {
             return grey.at(side.x + side.alongX * i + side.inX * d, side.y + side.alongY * i + side.inY * d);
         };
         auto from = [&](int k) { return k * block; };
         auto to = [&](int k) { return k + 1 == stretches ? side.length : (k + 1) * block; };
-        levels.assign(std::size_t(depth) * std::size_t(stretches), 0);
-        for (int d = 0; d < depth; ++d)
+        auto inFill = [&](int d, int i) {
+            const int x = side.x + side.alongX * i + side.inX * d, y = side.y + side.alongY * i + side.inY * d;
+            return nearFill.at(x / block, y / block) != 0;
+        };
+        levels.assign(std::size_t(measured) * std::size_t(stretches), 0);
+        for (int d = 0; d < measured; ++d)
             for (int k = 0; k < stretches; ++k) {
                 std::fill(std::begin(histogram), std::end(histogram), 0);
                 for (int i = from(k); i < to(k); ++i)
@@ -101,15 +161,15 @@ void evenEdges(Plane& grey, int block)
             for (int k = 0; k < stretches; ++k) {
                 auto brightest = [&](int first, int last) {
                     int v = 0;
-                    for (int e = std::max(0, first); e <= std::min(depth - 1, last); ++e)
+                    for (int e = std::max(0, first); e <= std::min(measured - 1, last); ++e)
                         v = std::max<int>(v, levels[std::size_t(e * stretches + k)]);
                     return v;
                 };
                 // A line is darker than the paper on both sides of it; a shadow only
                 // outwards, where the paper is darker still.
-                const int paper = std::max<int>(levels[std::size_t(d * stretches + k)],
-                                                std::min(brightest(d - kLineReach, d - 1), brightest(d + 1, d + kLineReach)));
-                if (paper < 255 && paper >= kDarkestPaper)
+                const int level = levels[std::size_t(d * stretches + k)];
+                const int paper = std::max(level, std::min(brightest(d - lineReach, d - 1), brightest(d + 1, d + lineReach)));
+                if (paper < 255 && paper >= kDarkestPaper && !inFill(d, from(k)) && !inFill(d, to(k) - 1))
                     for (int i = from(k); i < to(k); ++i)
                         at(d, i) = std::uint8_t(std::min(255, at(d, i) * 255 / paper));
             }
@@ -140,6 +200,7 @@ void flattenPaper(Plane& grey)
             grid.at(gx, gy) = brightQuarter(histograms.data() + std::size_t(gx) * 256, count);
         }
     }
+    const Plane fills = paperUnderFills(grid, grey.width / block, grey.height / block);
     // A closing: ink areas up to about five blocks across vanish, while the slope of
     // a shadow, raised by the maximum, is lowered back by the minimum.
     grid = boxSmooth(boxSmooth(spread<false>(spread<true>(grid, 2), 2)));
@@ -165,7 +226,7 @@ void flattenPaper(Plane& grey)
             row[x] = std::uint8_t(std::min(255, row[x] * 255 / paper));
         }
     }
-    evenEdges(grey, block);
+    evenEdges(grey, block, fills);
 }
 
 Plane inkMask(const Plane& grey, std::uint8_t strong, std::uint8_t weak)

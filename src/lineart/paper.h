@@ -8,11 +8,13 @@ namespace lineart {
 // shadow along a scan's edge and uneven light all become 255, while lines keep
 // their contrast to the paper around them. The paper is estimated from the bright
 // quarter of coarse blocks, closed over two blocks each way (so ink areas up to about
-// five blocks across are measured against the paper around them) and smoothed.
-// Where that estimate is darker than kDarkestPaper the picture itself is dark there (a
-// large black area, not a shadow) and is left as dark as it is. Within three blocks
-// of each side, where a scan's edge can darken faster than blocks show, each line of
-// pixels along the side is evened out by its own paper.
+// five blocks across are measured against the paper around them) and smoothed. A
+// larger fill, whatever its grey, is told from a shadow by its edge, a step from one
+// block to the next where a shadow falls off gradually: its blocks take the paper
+// beside it. Where the estimate is darker than kDarkestPaper the picture itself is dark
+// there (a large black area, not a shadow) and is left as dark as it is. Within three
+// blocks of each side, where a scan's edge can darken faster than blocks show, each
+// line of pixels along the side is evened out by its own paper, away from fills.
 // Cost: two passes over the picture, a few over a grid a block apart, and two over
 // the bands three blocks wide along the sides.
 void flattenPaper(Plane& grey);

@@ -263,7 +263,10 @@ const std::vector<InkDrawing>& inkDrawings()
 
 const std::vector<InkDrawing>& pencilDrawings()
 {
-    static const std::vector<InkDrawing> drawings = {thickOutlines(4), thickOutlines(8)};
+    static const std::vector<InkDrawing> drawings = {thickOutlines(4),           thickOutlines(8),
+                                                     thickOutlines(14),          blackFills(3),
+                                                     blackFills(8),              largeFillAmongLines(),
+                                                     blackFills(8, Under::Tint), blackFills(3, Under::Shading)};
     return drawings;
 }
 

@@ -42,7 +42,9 @@ struct InkDrawing {
 // its own).
 const std::vector<InkDrawing>& inkDrawings();
 
-// The drawings as one draws them in pencil: outlines four and eight pixels wide.
+// The drawings as one draws them in pencil: every one with lines or black fills but the
+// silhouettes and the grey shadow cast on the paper (in pencil nothing beside the shadow
+// is black and its own edge is soft, so it is taken for a grey area of its own).
 const std::vector<InkDrawing>& pencilDrawings();
 
 // How the drawing reaches the program.
