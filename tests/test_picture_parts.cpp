@@ -1,6 +1,7 @@
 // What picture import decides for each part of a picture, asked directly: the kind of
 // picture and which of its pixels are ink or areas of colour; and that what is decided
 // in one place never changes how the ink elsewhere comes out.
+#include "colourart/ink.h"
 #include "colourart/picture_parts.h"
 #include "lineart/line_art.h"
 #include "support/colour_scenes.h"
@@ -13,6 +14,7 @@
 
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <opencv2/imgproc.hpp>
 
 #include <string>
 #include <vector>
@@ -219,6 +221,24 @@ TEST(PictureParts, AFillIsBlackInkOrAnAreaOfGreyByItsDarknessWhateverItsSize)
         else
             EXPECT_LE(shareSet(inside, parts.ink), 0.05);
     }
+}
+
+TEST(PictureParts, AGreyShadowLeavesTheInkWholeWithItsTipButTheBlackBesideItStays)
+{
+    // A long black line; against it a flat grey shadow's fill, and the shadow's thin tip
+    // running out far beyond it, all of which the line finder took for ink.
+    cv::Mat lines(200, 200, CV_8U, cv::Scalar(0)), darkness(200, 200, CV_8U, cv::Scalar(0));
+    const cv::Rect line(50, 20, 3, 160), fill(53, 80, 40, 40), tip(93, 98, 45, 4);
+    for (const cv::Rect& r : {line, fill, tip})
+        lines(r).setTo(255);
+    darkness(line).setTo(255);
+    darkness(fill).setTo(100);
+    darkness(tip).setTo(100);
+    const cv::Mat lab(200, 200, CV_8UC3, cv::Scalar(255, 128, 128)); // no colour of its own
+    const cv::Mat ink = colourart::inkOf(lines, lab, darkness);
+    EXPECT_EQ(cv::countNonZero(ink(line)), line.area()) << "the black line stays whole";
+    EXPECT_EQ(cv::countNonZero(ink(fill)), 0) << "the shadow's fill is no ink";
+    EXPECT_EQ(cv::countNonZero(ink(tip)), 0) << "nor is its tip, however far it runs";
 }
 
 TEST(PictureParts, APencilDrawingKeepsItsLinesAsBlackLinesAndEveryAreaWhole)
